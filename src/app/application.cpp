@@ -1,0 +1,88 @@
+#include "app/application.hpp"
+
+#include <array>
+#include <cstdio>
+
+namespace app {
+namespace {
+
+constexpr std::array<const char*, 7> JOURS{"Lun", "Mar", "Mer", "Jeu", "Ven", "Sam", "Dim"};
+constexpr std::array<const char*, 12> MOIS{"janv", "févr", "mars", "avri", "mai ", "juin",
+                                           "juil", "août", "sept", "octo", "nove", "déce"};
+constexpr int DELAI_DATE_MS = 20000;
+
+std::string deux_chiffres(int v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", v);
+    return buf;
+}
+
+}  // namespace
+
+std::string texte_date(const temps::HeureLocale& h) {
+    std::string s = JOURS[static_cast<size_t>(h.jour_semaine % 7)];
+    s += " " + deux_chiffres(h.jour) + " " + MOIS[static_cast<size_t>((h.mois + 11) % 12)] + " " + "  " +
+         deux_chiffres(h.heure) + ":" + deux_chiffres(h.minute);
+    return s;
+}
+
+Application::Application(const tk::Interp& interp, Services services)
+    : interp_(interp), services_(std::move(services)), ecran_(interp) {}
+
+Application::~Application() {
+    if (date_job_) services_.planificateur.annuler(*date_job_);
+}
+
+void Application::installer_icone() {
+    std::string chemin = services_.home + "/vornicelle/vornicelle.png";
+    tk::Resultat image = interp_.appeler({"image", "create", "photo", "-file", chemin});
+    tk::Resultat r = image ? interp_.appeler({"wm", "iconphoto", ".", "-default", image.texte}) : image;
+    if (!r) {
+        std::printf("Erreur icône : %s\n", r.texte.c_str());
+        std::fflush(stdout);
+    }
+}
+
+void Application::demarrer() {
+    // The main window, its title, icon, background and fixed size.
+    interp_.faire({"wm", "title", ".", nom_appli});
+    installer_icone();
+    interp_.faire({".", "configure", "-bg", "#111111"});
+    interp_.faire({"wm", "resizable", ".", 0, 0});
+
+    ecran_.creer();
+
+    interp_.faire({"wm", "protocol", ".", "WM_DELETE_WINDOW",
+                   interp_.commande([this](const auto&) { fermer_application(); })});
+    ecran_.inserer_debut("0");
+
+    interp_.faire({"label", ".label_date", "-bg", "#111111", "-fg", "#CCCCCC", "-font",
+                   tk::police("DejaVu Sans", 10), "-text", ""});
+    interp_.faire({"grid", ".label_date", "-row", 3, "-column", 0, "-columnspan", 4, "-padx", 0, "-pady", 0});
+    afficher_date();
+
+    interp_.faire({"label", ".label_info", "-text", std::string("? ") + HOTE_SITE, "-bg", "#111111", "-fg", "#fff",
+                   "-font", tk::police("DejaVu Sans", 9, "italic")});
+    interp_.faire({"grid", ".label_info", "-row", 12, "-column", 0, "-columnspan", 4, "-padx", 0, "-pady",
+                   tk::liste({"2", "6"})});
+    interp_.faire({"bind", ".label_info", "<Button-1>", interp_.commande([this](const auto&) { ouvrir_page(); })});
+    interp_.faire({".label_info", "configure", "-cursor", "hand2"});
+}
+
+void Application::afficher_date() {
+    interp_.faire({".label_date", "configure", "-text", texte_date(services_.horloge.locale())});
+    date_job_ = services_.planificateur.planifier(DELAI_DATE_MS, [this] {
+        date_job_.reset();
+        afficher_date();
+    });
+}
+
+void Application::ouvrir_page() {
+    son::Lancement options;
+    options.sorties_nulles = true;
+    if (auto pid = son::lancer({"xdg-open", PAGE_SITE}, options)) services_.enfants.ajouter(*pid);
+}
+
+void Application::fermer_application() { interp_.faire({"destroy", "."}); }
+
+}  // namespace app

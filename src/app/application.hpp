@@ -1,0 +1,58 @@
+// The program's one window: start-up, the grid of controls, the date line,
+// the link label and the close request. Owns every feature's state.
+#pragma once
+
+#include <string>
+
+#include "app/ecran.hpp"
+#include "sound/processus.hpp"
+#include "sound/sons.hpp"
+#include "timekeeping/horloge.hpp"
+#include "timekeeping/planificateur.hpp"
+#include "tk/interp.hpp"
+
+namespace app {
+
+inline constexpr const char* nom_appli = "Vornicelle 26.2";
+inline constexpr const char* HOTE_SITE = "vornicelle.example.org";
+inline constexpr const char* PAGE_SITE = "https://vornicelle.example.org/telechargement/";
+
+// What the program uses from the outside world; tests pass their own.
+struct Services {
+    temps::Horloge& horloge;
+    temps::Planificateur& planificateur;
+    son::Sons& sons;
+    son::Enfants& enfants;  // children that are started and not waited for
+    std::string home;       // the user's home directory
+};
+
+// The date line's text for a local time.
+std::string texte_date(const temps::HeureLocale& h);
+
+class Application {
+public:
+    Application(const tk::Interp& interp, Services services);
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    ~Application();
+
+    // Builds the window and every control, in the start-up order; the
+    // caller then runs the event loop.
+    void demarrer();
+
+    void afficher_date();
+    void ouvrir_page();
+    void fermer_application();
+
+    Ecran& ecran() { return ecran_; }
+
+private:
+    void installer_icone();
+
+    const tk::Interp& interp_;
+    Services services_;
+    Ecran ecran_;
+    std::optional<temps::Job> date_job_;
+};
+
+}  // namespace app

@@ -1,0 +1,63 @@
+#include "app/ecran.hpp"
+
+namespace app {
+
+void Ecran::creer() {
+    interp_.faire({"entry", CHEMIN, "-font", tk::police("DejaVu Sans", 16), "-justify", "right", "-bg", "#DFFFE1",
+                   "-fg", "black", "-bd", 4, "-relief", "sunken"});
+    interp_.faire({"grid", CHEMIN, "-row", 0, "-column", 0, "-columnspan", 4, "-padx", 10, "-pady", 10});
+}
+
+void Ecran::ajouter(std::string_view valeur) {
+    if (texte() == "0") vider();
+    inserer_fin(valeur);
+}
+
+void Ecran::remettre_chronometres() {
+    if (reset_chrono) reset_chrono();
+    if (reset_minuteur) reset_minuteur();
+}
+
+void Ecran::effacer() {
+    remettre_chronometres();
+    vider();
+}
+
+void Ecran::reinitialiser() {
+    remettre_chronometres();
+    vider();
+    inserer_fin("0");
+    aspect_normal();
+}
+
+std::string Ecran::texte() const { return interp_.appeler({CHEMIN, "get"}).texte; }
+
+void Ecran::remplacer(std::string_view texte) {
+    vider();
+    inserer_fin(texte);
+}
+
+void Ecran::inserer_debut(std::string_view texte) { interp_.faire({CHEMIN, "insert", 0, texte}); }
+void Ecran::inserer_fin(std::string_view texte) { interp_.faire({CHEMIN, "insert", "end", texte}); }
+void Ecran::vider() { interp_.faire({CHEMIN, "delete", 0, "end"}); }
+void Ecran::supprimer_depuis(long index) {
+    interp_.faire({CHEMIN, "delete", tk::Mot(tk::Objet::entier(index < 0 ? 0 : index)), "end"});
+}
+
+long Ecran::longueur() const {
+    tk::Resultat r = interp_.appeler({CHEMIN, "index", "end"});
+    return r.ok ? std::stol(r.texte) : 0;
+}
+
+void Ecran::aspect(std::string_view justify, std::string_view bg, std::string_view fg) {
+    if (bg.empty())
+        interp_.faire({CHEMIN, "configure", "-justify", justify});
+    else
+        interp_.faire({CHEMIN, "configure", "-justify", justify, "-bg", bg, "-fg", fg});
+}
+
+void Ecran::aspect_chrono() { aspect("center", {}, {}); }
+void Ecran::aspect_alerte() { aspect("center", "#FF4444", "white"); }
+void Ecran::aspect_normal() { aspect("right", "#DFFFE1", "black"); }
+
+}  // namespace app

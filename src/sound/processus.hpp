@@ -1,0 +1,55 @@
+// Starting external programs directly with an argument vector (never
+// through a shell), and collecting our own finished children.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "timekeeping/planificateur.hpp"
+
+namespace son {
+
+struct Lancement {
+    // Standard output and error to /dev/null.
+    bool sorties_nulles = false;
+    // A descriptor to become the child's standard input; -1 keeps ours.
+    int entree = -1;
+};
+
+// Starts argv[0], looked up through PATH, with default signal dispositions
+// and an empty signal mask. The reason of a failure is left in errno.
+std::optional<pid_t> lancer(const std::vector<std::string>& argv, const Lancement& options = {});
+
+// Waits for child `pid` to end; gives its wait status, or nothing.
+std::optional<int> attendre(pid_t pid);
+
+// The children that were started and are not waited for. Only these pids
+// are ever collected, so other children's exit statuses are left alone.
+// Finished ones are collected without blocking at every new start and on a
+// short timer while any are outstanding, so none stays defunct.
+class Enfants {
+public:
+    explicit Enfants(temps::Planificateur& planificateur) : planificateur_(planificateur) {}
+    Enfants(const Enfants&) = delete;
+    Enfants& operator=(const Enfants&) = delete;
+    ~Enfants();
+
+    void ajouter(pid_t pid);
+    // Collects the finished ones without blocking; gives how many remain.
+    std::size_t recolter();
+
+    static constexpr int DELAI_RECOLTE_MS = 250;
+
+private:
+    void surveiller();
+
+    temps::Planificateur& planificateur_;
+    std::vector<pid_t> pids_;
+    std::optional<temps::Job> recolte_;
+};
+
+}  // namespace son

@@ -1,0 +1,26 @@
+#include "timekeeping/horloge.hpp"
+
+#include <chrono>
+#include <ctime>
+
+namespace temps {
+
+double HorlogeSysteme::maintenant() const {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+HeureLocale HorlogeSysteme::locale() const {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    HeureLocale h;
+    h.heure = tm.tm_hour;
+    h.minute = tm.tm_min;
+    h.jour_semaine = (tm.tm_wday + 6) % 7;  // tm_wday counts from Sunday
+    h.jour = tm.tm_mday;
+    h.mois = tm.tm_mon + 1;
+    return h;
+}
+
+}  // namespace temps

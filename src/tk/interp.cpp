@@ -1,0 +1,139 @@
+#include "tk/interp.hpp"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include <tk.h>
+
+namespace tk {
+namespace {
+
+struct Rappel {
+    Action action;
+};
+
+void liberer_rappel(char* p) { delete reinterpret_cast<Rappel*>(p); }
+
+int trampoline(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[]) {
+    auto* r = static_cast<Rappel*>(cd);
+    Tcl_Preserve(r);
+    int code = TCL_OK;
+    try {
+        std::vector<std::string> args;
+        args.reserve(static_cast<size_t>(objc > 0 ? objc - 1 : 0));
+        for (int i = 1; i < objc; ++i) {
+            int n = 0;
+            const char* s = Tcl_GetStringFromObj(objv[i], &n);
+            args.push_back(vers_utf8(s, n));
+        }
+        r->action(args);
+    } catch (const std::exception& e) {
+        Tcl_SetObjResult(ip, Objet::texte(e.what()).get());
+        code = TCL_ERROR;
+    } catch (...) {
+        Tcl_SetObjResult(ip, Tcl_NewStringObj("unknown C++ exception", -1));
+        code = TCL_ERROR;
+    }
+    Tcl_Release(r);
+    return code;
+}
+
+void supprimer_rappel(ClientData cd) {
+    // Freed once the running call, if any, has returned.
+    Tcl_EventuallyFree(cd, liberer_rappel);
+}
+
+struct Garde {
+    Tk_Window fenetre;
+    std::function<void()> quand;
+};
+
+void sur_structure(ClientData cd, XEvent* ev) {
+    if (ev->type != DestroyNotify) return;
+    auto* g = static_cast<Garde*>(cd);
+    Tk_DeleteEventHandler(g->fenetre, StructureNotifyMask, sur_structure, cd);
+    std::unique_ptr<Garde> garde(g);
+    try {
+        garde->quand();
+    } catch (...) {
+        std::fputs("vornicelle: exception while destroying a window\n", stderr);
+    }
+}
+
+}  // namespace
+
+Resultat Interp::appeler(const std::vector<Objet>& mots) const {
+    std::vector<Tcl_Obj*> objv;
+    objv.reserve(mots.size());
+    for (const auto& m : mots) objv.push_back(m.get());
+    Tcl_Preserve(ip_);
+    int code = Tcl_EvalObjv(ip_, static_cast<int>(objv.size()), objv.data(), TCL_EVAL_GLOBAL);
+    Resultat r{code == TCL_OK, Objet(Tcl_GetObjResult(ip_)).utf8()};
+    Tcl_ResetResult(ip_);
+    Tcl_Release(ip_);
+    return r;
+}
+
+Resultat Interp::appeler(std::initializer_list<Mot> mots) const {
+    std::vector<Objet> v;
+    v.reserve(mots.size());
+    for (const auto& m : mots) v.push_back(m.objet());
+    return appeler(v);
+}
+
+std::string Interp::faire(std::initializer_list<Mot> mots) const {
+    Resultat r = appeler(mots);
+    if (!r.ok) {
+        Tcl_SetObjResult(ip_, Objet::texte(r.texte).get());
+        Tcl_BackgroundException(ip_, TCL_ERROR);
+        Tcl_ResetResult(ip_);
+    }
+    return r.texte;
+}
+
+std::string Interp::commande(Action action) const {
+    static unsigned long long compteur = 0;
+    std::string nom = "::vornicelle_cmd" + std::to_string(++compteur);
+    Tcl_CreateObjCommand(ip_, nom.c_str(), trampoline, new Rappel{std::move(action)}, supprimer_rappel);
+    return nom;
+}
+
+void Interp::supprimer_commande(const std::string& nom) const {
+    Tcl_DeleteCommand(ip_, nom.c_str());
+}
+
+std::string Interp::commande_de(const std::string& chemin, Action action) const {
+    std::string nom = commande(std::move(action));
+    Tcl_Interp* ip = ip_;
+    a_la_destruction(chemin, [ip, nom] { Tcl_DeleteCommand(ip, nom.c_str()); });
+    return nom;
+}
+
+bool Interp::a_la_destruction(const std::string& chemin, std::function<void()> quand) const {
+    Tk_Window principale = Tk_MainWindow(ip_);
+    if (!principale) return false;
+    std::string interne = depuis_utf8(chemin);
+    Tk_Window w = Tk_NameToWindow(ip_, interne.c_str(), principale);
+    if (!w) {
+        Tcl_ResetResult(ip_);
+        return false;
+    }
+    auto* g = new Garde{w, std::move(quand)};
+    Tk_CreateEventHandler(w, StructureNotifyMask, sur_structure, g);
+    return true;
+}
+
+bool Interp::existe(const std::string& chemin) const {
+    Resultat r = appeler({"winfo", "exists", chemin});
+    return r.ok && r.texte == "1";
+}
+
+void Interp::erreurs_vers_stderr() const {
+    std::string nom = commande([](const std::vector<std::string>& args) {
+        std::fprintf(stderr, "vornicelle: %s\n", args.empty() ? "?" : args[0].c_str());
+    });
+    appeler({"interp", "bgerror", "", nom});
+}
+
+}  // namespace tk

@@ -1,0 +1,75 @@
+// The thin layer through which the program drives Tcl/Tk. Every command is
+// built as a list of objects and run with Tcl_EvalObjv, so that no display
+// text, path or number is ever parsed as Tcl. <tk.h> stays out of this
+// header: it defines X11 macros (None, Bool, Status, True, False...).
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tk/objet.hpp"
+
+namespace tk {
+
+// One word of a command.
+class Mot {
+public:
+    Mot(std::string_view s) : o_(Objet::texte(s)) {}
+    Mot(const char* s) : Mot(std::string_view(s)) {}
+    Mot(const std::string& s) : Mot(std::string_view(s)) {}
+    Mot(int v) : o_(Objet::entier(v)) {}
+    Mot(double v) : o_(Tcl_NewDoubleObj(v)) {}
+    Mot(Objet o) : o_(std::move(o)) {}
+    const Objet& objet() const { return o_; }
+
+private:
+    Objet o_;
+};
+
+struct Resultat {
+    bool ok = false;
+    std::string texte;  // the command's result, or the error message
+    explicit operator bool() const { return ok; }
+};
+
+// C++ action behind a Tcl command; receives the command's arguments
+// (without the command name) as UTF-8.
+using Action = std::function<void(const std::vector<std::string>& args)>;
+
+class Interp {
+public:
+    explicit Interp(Tcl_Interp* ip) : ip_(ip) {}
+    Tcl_Interp* brut() const { return ip_; }
+
+    // Runs one command at global level.
+    Resultat appeler(std::initializer_list<Mot> mots) const;
+    Resultat appeler(const std::vector<Objet>& mots) const;
+    // Runs one command; a failure is reported as a background error.
+    std::string faire(std::initializer_list<Mot> mots) const;
+
+    // Registers `action` under a fresh command name and returns that name.
+    // The action stays alive until it returns, even if its command is
+    // deleted while it runs. Exceptions never reach Tcl.
+    std::string commande(Action action) const;
+    void supprimer_commande(const std::string& nom) const;
+    // A command that belongs to window `chemin` and is deleted with it.
+    std::string commande_de(const std::string& chemin, Action action) const;
+
+    // Runs `quand` once, when window `chemin` is destroyed. False when no
+    // such window exists.
+    bool a_la_destruction(const std::string& chemin, std::function<void()> quand) const;
+
+    // Whether window `chemin` exists.
+    bool existe(const std::string& chemin) const;
+
+    // Sends background errors to standard error instead of a dialog box.
+    void erreurs_vers_stderr() const;
+
+private:
+    Tcl_Interp* ip_;
+};
+
+}  // namespace tk

@@ -1,0 +1,33 @@
+// One-shot timers on Tcl's event loop. Tcl's C timers belong to the thread,
+// not the interpreter, so this owner cancels whatever is still pending when
+// it goes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+
+#include "timekeeping/planificateur.hpp"
+
+namespace tk {
+
+class MinuterieTcl final : public temps::Planificateur {
+public:
+    MinuterieTcl() = default;
+    MinuterieTcl(const MinuterieTcl&) = delete;
+    MinuterieTcl& operator=(const MinuterieTcl&) = delete;
+    ~MinuterieTcl() override;
+
+    temps::Job planifier(int delai_ms, std::function<void()> action) override;
+    void annuler(temps::Job job) override;
+
+    std::size_t en_attente() const { return attente_.size(); }
+
+private:
+    struct Attente;
+    static void expirer(void* cd);
+    std::uint64_t suivant_ = 0;
+    std::unordered_map<std::uint64_t, Attente*> attente_;
+};
+
+}  // namespace tk

@@ -1,0 +1,66 @@
+#include "tk/objet.hpp"
+
+namespace tk {
+namespace {
+
+Tcl_Encoding encodage_utf8() {
+    // Loaded once and kept for the life of the process, as Tcl keeps its
+    // own system encoding.
+    static Tcl_Encoding enc = Tcl_GetEncoding(nullptr, "utf-8");
+    return enc;
+}
+
+struct DString {
+    Tcl_DString ds;
+    DString() { Tcl_DStringInit(&ds); }
+    ~DString() { Tcl_DStringFree(&ds); }
+    DString(const DString&) = delete;
+    DString& operator=(const DString&) = delete;
+    std::string str() { return std::string(Tcl_DStringValue(&ds), static_cast<size_t>(Tcl_DStringLength(&ds))); }
+};
+
+}  // namespace
+
+std::string vers_utf8(const char* interne, int longueur) {
+    DString ds;
+    Tcl_UtfToExternalDString(encodage_utf8(), interne, longueur, &ds.ds);
+    return ds.str();
+}
+
+std::string depuis_utf8(std::string_view utf8) {
+    DString ds;
+    Tcl_ExternalToUtfDString(encodage_utf8(), utf8.data(), static_cast<int>(utf8.size()), &ds.ds);
+    return ds.str();
+}
+
+Objet Objet::texte(std::string_view utf8) {
+    std::string interne = depuis_utf8(utf8);
+    return Objet(Tcl_NewStringObj(interne.data(), static_cast<int>(interne.size())));
+}
+
+std::string Objet::utf8() const {
+    if (!p_) return {};
+    int n = 0;
+    const char* s = Tcl_GetStringFromObj(p_, &n);
+    return vers_utf8(s, n);
+}
+
+}  // namespace tk
+
+namespace tk {
+
+Objet liste(std::initializer_list<std::string_view> mots) {
+    Objet l(Tcl_NewListObj(0, nullptr));
+    for (auto m : mots) Tcl_ListObjAppendElement(nullptr, l.get(), Objet::texte(m).get());
+    return l;
+}
+
+Objet police(std::string_view famille, int taille, std::string_view style) {
+    Objet l(Tcl_NewListObj(0, nullptr));
+    Tcl_ListObjAppendElement(nullptr, l.get(), Objet::texte(famille).get());
+    Tcl_ListObjAppendElement(nullptr, l.get(), Tcl_NewIntObj(taille));
+    if (!style.empty()) Tcl_ListObjAppendElement(nullptr, l.get(), Objet::texte(style).get());
+    return l;
+}
+
+}  // namespace tk

@@ -1,0 +1,48 @@
+// RAII handle on a Tcl object, and the conversions between real UTF-8 and
+// Tcl's internal string form (which writes NUL as C0 80 and characters
+// beyond U+FFFF as surrogate pairs).
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include <tcl.h>
+
+namespace tk {
+
+class Objet {
+public:
+    Objet() = default;
+    // Takes a reference on `o` (which may be a fresh, unreferenced object).
+    explicit Objet(Tcl_Obj* o) : p_(o) { if (p_) Tcl_IncrRefCount(p_); }
+    Objet(const Objet& autre) : Objet(autre.p_) {}
+    Objet(Objet&& autre) noexcept : p_(autre.p_) { autre.p_ = nullptr; }
+    Objet& operator=(Objet autre) noexcept { std::swap(p_, autre.p_); return *this; }
+    ~Objet() { if (p_) Tcl_DecrRefCount(p_); }
+
+    static Objet texte(std::string_view utf8);
+    static Objet entier(long valeur) { return Objet(Tcl_NewLongObj(valeur)); }
+
+    Tcl_Obj* get() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+
+    // The object's string value as real UTF-8.
+    std::string utf8() const;
+
+private:
+    Tcl_Obj* p_ = nullptr;
+};
+
+// Tcl internal form <-> UTF-8.
+std::string vers_utf8(const char* interne, int longueur = -1);
+std::string depuis_utf8(std::string_view utf8);
+
+}  // namespace tk
+
+namespace tk {
+// A Tcl list of words, e.g. a font description {"DejaVu Sans" 16 italic}.
+Objet liste(std::initializer_list<std::string_view> mots);
+// The font description for family `famille` at `taille` points.
+Objet police(std::string_view famille, int taille, std::string_view style = {});
+}  // namespace tk

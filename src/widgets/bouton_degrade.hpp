@@ -1,0 +1,37 @@
+// The drawn push button used for every key: a 60 x 40 canvas painted with
+// 30 stripes shading from a top colour towards a bottom colour, with a
+// centred label, running its action at the press of mouse button 1.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "tk/interp.hpp"
+
+namespace widgets {
+
+struct Rgb16 {
+    unsigned r = 0, g = 0, b = 0;  // 16-bit channels, as Tk's `winfo rgb` gives them
+};
+
+inline constexpr int LARGEUR = 60;
+inline constexpr int HAUTEUR = 40;
+inline constexpr int BANDES = 30;
+
+// The stripe colours "#rrggbb", from the top (0) to the bottom (29).
+std::array<std::string, BANDES> couleurs_bandes(Rgb16 haut, Rgb16 bas);
+
+// Builds a gradient button as a child of `parent` and returns its canvas
+// path, not yet placed. `c1` is the bottom colour, `c2` the top colour. The
+// action is released when the canvas is destroyed, and it may destroy the
+// very button that runs it.
+std::string bouton_degrade(const tk::Interp& interp, const std::string& parent, std::string_view texte,
+                           std::function<void()> commande, std::string_view c1, std::string_view c2,
+                           std::string_view couleur_texte = "white", int taille = 16);
+
+// A fresh child path of `parent` for a new widget.
+std::string nouveau_chemin(const std::string& parent, std::string_view prefixe);
+
+}  // namespace widgets

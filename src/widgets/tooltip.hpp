@@ -1,0 +1,33 @@
+// A small yellow popup shown just below a control while the pointer is
+// over it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tk/interp.hpp"
+
+namespace widgets {
+
+class Tooltip {
+public:
+    // Attaches a tooltip to `widget` through its <Enter> and <Leave>
+    // bindings. The tooltip belongs to the widget and is released with it;
+    // the caller keeps no reference.
+    static void attacher(const tk::Interp& interp, const std::string& widget, std::string text);
+
+    void show();
+    void hide();
+
+    Tooltip(const tk::Interp& interp, std::string widget, std::string text)
+        : interp_(interp), widget(std::move(widget)), text(std::move(text)) {}
+
+private:
+    const tk::Interp& interp_;
+    std::string widget;
+    std::string text;
+    std::optional<std::string> tooltip;  // the popup while it is shown
+};
+
+}  // namespace widgets

@@ -1,0 +1,70 @@
+#include "app_fixture.hpp"
+
+#include <cstdlib>
+#include <unistd.h>
+
+#ifndef VORNICELLE_FAKE_BIN
+#error "VORNICELLE_FAKE_BIN must name the folder of fake programs"
+#endif
+
+namespace test {
+
+namespace fs = std::filesystem;
+
+void AppTest::SetUp() {
+    TkTest::SetUp();
+    char modele[] = "/tmp/vornicelle-test-XXXXXX";
+    ASSERT_NE(mkdtemp(modele), nullptr);
+    dossier_ = modele;
+    ancien_dossier_ = fs::current_path();
+    fs::current_path(dossier_);
+    const char* path = std::getenv("PATH");
+    const char* home = std::getenv("HOME");
+    ancien_path_ = path ? path : "/usr/bin:/bin";
+    ancien_home_ = home ? home : "";
+    setenv("PATH", (std::string(VORNICELLE_FAKE_BIN) + ":" + ancien_path_).c_str(), 1);
+    setenv("HOME", dossier_.c_str(), 1);
+    setenv("VORNICELLE_TEST_LOG", (dossier_ / "journal.txt").c_str(), 1);
+    horloge_.heure = temps::HeureLocale{9, 7, 0, 5, 1};
+    planificateur_ = std::make_unique<PlanificateurVirtuel>(&horloge_);
+    enfants_ = std::make_unique<son::Enfants>(*planificateur_);
+    sons_ = std::make_unique<son::LecteurPlay>(*enfants_);
+}
+
+void AppTest::TearDown() {
+    if (interp_ && interp_->existe(".")) interp_->appeler({"destroy", "."});
+    application_.reset();
+    sons_.reset();
+    // Let the children finish so that none outlives the test.
+    for (int i = 0; i < 200 && enfants_ && enfants_->recolter() > 0; ++i) usleep(10'000);
+    enfants_.reset();
+    planificateur_.reset();
+    TkTest::TearDown();
+    fs::current_path(ancien_dossier_);
+    setenv("PATH", ancien_path_.c_str(), 1);
+    setenv("HOME", ancien_home_.c_str(), 1);
+    std::error_code ec;
+    fs::remove_all(dossier_, ec);
+}
+
+void AppTest::demarrer() {
+    application_ = std::make_unique<app::Application>(
+        *interp_, app::Services{horloge_, *planificateur_, *sons_, *enfants_, dossier_.string()});
+    application_->demarrer();
+    update();
+}
+
+std::vector<std::string> AppTest::journal() const {
+    // A fake program may still be writing: give it a moment.
+    std::vector<std::string> lignes;
+    std::ifstream in(dossier_ / "journal.txt");
+    for (std::string l; std::getline(in, l);) lignes.push_back(l);
+    return lignes;
+}
+
+void AppTest::vider_journal() const {
+    std::error_code ec;
+    fs::remove(dossier_ / "journal.txt", ec);
+}
+
+}  // namespace test

@@ -1,0 +1,43 @@
+// The whole application built on real Tk in a real X server, with a fixed
+// clock, virtual timers and the fake programs of fake-bin/ first on PATH.
+// HOME and the working directory are a fresh temporary folder.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application.hpp"
+#include "fakes.hpp"
+#include "tk_fixture.hpp"
+
+namespace test {
+
+class AppTest : public TkTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the application and runs its start-up.
+    void demarrer();
+    // The lines the fake programs recorded so far.
+    std::vector<std::string> journal() const;
+    void vider_journal() const;
+
+    app::Ecran& ecran() { return application_->ecran(); }
+    std::string texte() { return ecran().texte(); }
+    std::string option_ecran(const std::string& option) { return tcl({".ecran", "cget", option}); }
+
+    std::filesystem::path dossier_;  // HOME and working directory
+    std::filesystem::path ancien_dossier_;
+    std::string ancien_path_, ancien_home_;
+    HorlogeFixe horloge_;
+    std::unique_ptr<PlanificateurVirtuel> planificateur_;
+    std::unique_ptr<son::Enfants> enfants_;
+    std::unique_ptr<son::Sons> sons_;
+    std::unique_ptr<app::Application> application_;
+};
+
+}  // namespace test

@@ -1,0 +1,96 @@
+// Test doubles for the clock, the timers, the sounds and the display.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sound/sons.hpp"
+#include "timekeeping/affichage.hpp"
+#include "timekeeping/horloge.hpp"
+#include "timekeeping/planificateur.hpp"
+
+namespace test {
+
+class HorlogeFixe final : public temps::Horloge {
+public:
+    double maintenant() const override { return secondes; }
+    temps::HeureLocale locale() const override { return heure; }
+    double secondes = 1'700'000'000.0;
+    temps::HeureLocale heure{};
+};
+
+// Timers on a virtual time line; `avancer` moves it and runs what falls due,
+// in order, moving the linked clock along.
+class PlanificateurVirtuel final : public temps::Planificateur {
+public:
+    explicit PlanificateurVirtuel(HorlogeFixe* horloge = nullptr) : horloge_(horloge) {}
+
+    temps::Job planifier(int delai_ms, std::function<void()> action) override {
+        std::uint64_t id = ++suivant_;
+        attente_.emplace(id, Entree{maintenant_ms_ + std::max(delai_ms, 0), delai_ms, std::move(action)});
+        return temps::Job{id};
+    }
+    void annuler(temps::Job job) override { attente_.erase(job.id); }
+
+    void avancer(std::int64_t ms) {
+        std::int64_t fin = maintenant_ms_ + ms;
+        for (;;) {
+            auto it = std::min_element(attente_.begin(), attente_.end(), [](const auto& a, const auto& b) {
+                return a.second.echeance < b.second.echeance ||
+                       (a.second.echeance == b.second.echeance && a.first < b.first);
+            });
+            if (it == attente_.end() || it->second.echeance > fin) break;
+            deplacer(it->second.echeance);
+            auto action = std::move(it->second.action);
+            attente_.erase(it);
+            action();
+        }
+        deplacer(fin);
+    }
+
+    // Pending timers with the given delay.
+    std::size_t en_attente(int delai_ms) const {
+        return static_cast<std::size_t>(std::count_if(attente_.begin(), attente_.end(),
+                                                      [&](const auto& e) { return e.second.delai == delai_ms; }));
+    }
+    std::size_t en_attente() const { return attente_.size(); }
+
+private:
+    struct Entree {
+        std::int64_t echeance;
+        int delai;
+        std::function<void()> action;
+    };
+    void deplacer(std::int64_t t) {
+        if (horloge_) horloge_->secondes += static_cast<double>(t - maintenant_ms_) / 1000.0;
+        maintenant_ms_ = t;
+    }
+
+    HorlogeFixe* horloge_;
+    std::int64_t maintenant_ms_ = 0;
+    std::uint64_t suivant_ = 0;
+    std::map<std::uint64_t, Entree> attente_;
+};
+
+class SonsEnregistres final : public son::Sons {
+public:
+    void joue_son(std::string_view nom) override { joues.emplace_back(nom); }
+    std::vector<std::string> joues;
+};
+
+class AffichageMemoire final : public temps::Affichage {
+public:
+    std::string texte() const override { return contenu; }
+    void remplacer(std::string_view t) override { contenu = t; }
+    void aspect_chrono() override { justify = "center"; }
+    void aspect_alerte() override { justify = "center"; bg = "#FF4444"; fg = "white"; }
+    void aspect_normal() override { justify = "right"; bg = "#DFFFE1"; fg = "black"; }
+    std::string contenu = "0";
+    std::string justify = "right", bg = "#DFFFE1", fg = "black";
+};
+
+}  // namespace test

@@ -1,0 +1,65 @@
+#include "tk_fixture.hpp"
+
+#include <tk.h>
+
+namespace test {
+
+void TkTest::SetUp() {
+    ip_ = Tcl_CreateInterp();
+    Tcl_SetVar(ip_, "argv0", "vornicelle", TCL_GLOBAL_ONLY);
+    ASSERT_EQ(Tcl_Init(ip_), TCL_OK) << Tcl_GetStringResult(ip_);
+    ASSERT_EQ(Tk_Init(ip_), TCL_OK) << Tcl_GetStringResult(ip_);
+    interp_ = std::make_unique<tk::Interp>(ip_);
+}
+
+void TkTest::TearDown() {
+    if (ip_) {
+        if (interp_ && interp_->existe(".")) interp_->appeler({"destroy", "."});
+        while (Tcl_DoOneEvent(TCL_DONT_WAIT)) {
+        }
+        interp_.reset();
+        Tcl_DeleteInterp(ip_);
+        ip_ = nullptr;
+    }
+}
+
+std::string TkTest::tcl(std::initializer_list<tk::Mot> mots) {
+    tk::Resultat r = interp_->appeler(mots);
+    EXPECT_TRUE(r.ok) << r.texte;
+    return r.texte;
+}
+
+void TkTest::update() {
+    interp_->appeler({"update"});
+    while (Tcl_DoOneEvent(TCL_DONT_WAIT)) {
+    }
+}
+
+std::string TkTest::cellule(int row, int column) {
+    tk::Resultat r = interp_->appeler({"grid", "slaves", ".", "-row", row, "-column", column});
+    return r.ok ? r.texte : "";
+}
+
+std::string TkTest::grid_info(const std::string& w, const std::string& option) {
+    tk::Resultat info = interp_->appeler({"grid", "info", w});
+    EXPECT_TRUE(info.ok) << info.texte;
+    tk::Resultat v = interp_->appeler({"dict", "get", info.texte, option});
+    return v.ok ? v.texte : "?";
+}
+
+void TkTest::clic(const std::string& w, int x, int y) {
+    update();
+    tcl({"event", "generate", w, "<ButtonPress-1>", "-x", x, "-y", y});
+    tcl({"event", "generate", w, "<ButtonRelease-1>", "-x", x, "-y", y});
+    update();
+}
+
+void TkTest::touche(const std::string& keysym, int state) {
+    update();
+    tk::Resultat focus = interp_->appeler({"focus"});
+    std::string cible = focus.ok && !focus.texte.empty() ? focus.texte : ".";
+    tcl({"event", "generate", cible, "<KeyPress>", "-keysym", keysym, "-state", state});
+    update();
+}
+
+}  // namespace test
