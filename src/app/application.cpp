@@ -46,15 +46,19 @@ void Application::installer_icone() {
 void Application::demarrer() {
     // The main window, its title, icon, background and fixed size.
     interp_.faire({"wm", "title", ".", nom_appli});
+    // [start-up: the angle unit variable `unite_choisie` is created here]
     installer_icone();
     interp_.faire({".", "configure", "-bg", "#111111"});
     interp_.faire({"wm", "resizable", ".", 0, 0});
 
     ecran_.creer();
+    // [start-up: the alarm state is loaded here (charger_reveil)]
+    // [start-up: the countdown duration is loaded here (charger_minuteur)]
 
     interp_.faire({"wm", "protocol", ".", "WM_DELETE_WINDOW",
                    interp_.commande([this](const auto&) { fermer_application(); })});
     ecran_.inserer_debut("0");
+    // [start-up: the angle-unit selector cadre_radio is created and placed here]
 
     interp_.faire({"label", ".label_date", "-bg", "#111111", "-fg", "#CCCCCC", "-font",
                    tk::police("DejaVu Sans", 10), "-text", ""});
@@ -67,6 +71,14 @@ void Application::demarrer() {
                    tk::liste({"2", "6"})});
     interp_.faire({"bind", ".label_info", "<Button-1>", interp_.commande([this](const auto&) { ouvrir_page(); })});
     interp_.faire({".label_info", "configure", "-cursor", "hand2"});
+
+    // [start-up: the eight keys of rows 5 and 6, in reading order: Ln, x², Sin, C, log, √, Cos, π]
+    // [start-up: the stopwatch button btn_chrono with its tooltip]
+    // [start-up: the die button btn_hasard with its tooltip]
+    // [start-up: the sixteen keypad keys]
+    // [start-up: the keyboard mapping `clavier` bound to <Key> on "."]
+    // [start-up: the alarm button (creer_bouton_reveil)]
+    // [start-up: the countdown button (creer_bouton_minuteur)]
 }
 
 void Application::afficher_date() {
