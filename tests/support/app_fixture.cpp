@@ -55,11 +55,24 @@ void AppTest::demarrer() {
 }
 
 std::vector<std::string> AppTest::journal() const {
-    // A fake program may still be writing: give it a moment.
     std::vector<std::string> lignes;
     std::ifstream in(dossier_ / "journal.txt");
     for (std::string l; std::getline(in, l);) lignes.push_back(l);
     return lignes;
+}
+
+std::vector<std::string> AppTest::attendre_journal(std::size_t n) const {
+    for (int i = 0; i < 250 && journal().size() < n; ++i) usleep(20'000);
+    usleep(50'000);  // and a little more, to catch any unexpected extra line
+    return journal();
+}
+
+std::string AppTest::ligne_son(const std::string& nom) const {
+    auto argv = son::arguments_play(nom, son::resource_path("vornicelle.wav"));
+    std::string ligne;
+    if (!argv) return ligne;
+    for (size_t i = 1; i < argv->size(); ++i) ligne += (i > 1 ? " " : "") + (*argv)[i];
+    return ligne;
 }
 
 void AppTest::vider_journal() const {

@@ -24,6 +24,11 @@ protected:
     void demarrer();
     // The lines the fake programs recorded so far.
     std::vector<std::string> journal() const;
+    // Waits (up to about 5 s) until the fake programs have recorded at
+    // least `n` lines, then gives all the lines recorded.
+    std::vector<std::string> attendre_journal(std::size_t n) const;
+    // The line the fake `play` records for effect `nom` ("clic", ...).
+    std::string ligne_son(const std::string& nom) const;
     void vider_journal() const;
 
     app::Ecran& ecran() { return application_->ecran(); }
