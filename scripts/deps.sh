@@ -1,0 +1,29 @@
+#!/bin/bash
+# Installs, from Debian's packages, whatever the build, the program and its
+# tests need and the machine does not have yet.
+set -euo pipefail
+
+PAQUETS=(
+  # build
+  build-essential cmake pkg-config tcl8.6-dev tk8.6-dev libgmp-dev libicu-dev libx11-dev
+  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  # what the program runs and shows
+  tk8.6 sox at alsa-utils xdg-utils fonts-dejavu-core fonts-symbola fonts-liberation2
+  # tests: an X server, clicks and keys, checks of the installed files
+  xvfb xauth xdotool x11-utils desktop-file-utils appstream
+)
+
+manquants=()
+for p in "${PAQUETS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || manquants+=("$p")
+done
+[ ${#manquants[@]} -eq 0 ] && exit 0
+
+echo "Installation de : ${manquants[*]}"
+SUDO=
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "Droits root nécessaires pour apt-get." >&2; exit 1; }
+  SUDO=sudo
+fi
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${manquants[@]}"

@@ -1,0 +1,74 @@
+# Helpers for the end-to-end tests: the built program runs for real in the
+# X server that the test runs in (ctest starts each script under xvfb-run),
+# with HOME and the working directory in a fresh temporary folder and the
+# fake programs of tests/support/fake-bin first on PATH.
+#
+#   VORNICELLE_BIN   the program to test
+#   FAKE_BIN         folder of fake programs
+#   FERMER           the tool that sends WM_DELETE_WINDOW
+set -u
+
+DOSSIER=$(mktemp -d /tmp/vornicelle-e2e-XXXXXX)
+export HOME="$DOSSIER"
+export VORNICELLE_TEST_LOG="$DOSSIER/journal.txt"
+export PATH="$FAKE_BIN:$PATH"
+APP_PID=
+FENETRE=
+
+echouer() { echo "ÉCHEC: $*" >&2; exit 1; }
+nettoyer() {
+    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
+    rm -rf "$DOSSIER"
+}
+trap nettoyer EXIT
+
+# demarrer_app: starts the program in $DOSSIER and waits for its window.
+demarrer_app() {
+    (cd "$DOSSIER" && exec "$VORNICELLE_BIN" >"$DOSSIER/stdout.txt" 2>"$DOSSIER/stderr.txt") &
+    APP_PID=$!
+    for _ in $(seq 1 100); do
+        FENETRE=$(xdotool search --sync --limit 1 --onlyvisible --class Vornicelle 2>/dev/null | head -n 1)
+        [ -n "$FENETRE" ] && break
+        sleep 0.1
+    done
+    [ -n "$FENETRE" ] || echouer "la fenêtre n'apparaît pas"
+    attendre_idle
+}
+
+# tk SCRIPT: evaluates a Tcl script in the running program through Tk's
+# send, and prints the result (a test-side probe only).
+tk() {
+    printf 'puts [send vornicelle {%s}]\nexit\n' "$1" | wish 2>/dev/null
+}
+attendre_idle() { tk 'update idletasks' >/dev/null; }
+
+# texte_ecran: the display field's text.
+texte_ecran() { tk '.ecran get'; }
+
+# cliquer ROW COLUMN: a real click (xdotool) on the grid cell's centre.
+cliquer() {
+    local w x y
+    w=$(tk "grid slaves . -row $1 -column $2")
+    [ -n "$w" ] || echouer "aucun bouton en ($1, $2)"
+    x=$(tk "expr {[winfo rootx $w] + [winfo width $w] / 2}")
+    y=$(tk "expr {[winfo rooty $w] + [winfo height $w] / 2}")
+    xdotool mousemove --sync "$x" "$y" click 1
+    attendre_idle
+}
+
+# fermer_app: sends WM_DELETE_WINDOW; gives the program's exit status.
+fermer_app() {
+    "$FERMER" "$FENETRE" || echouer "requête de fermeture non envoyée"
+    local statut
+    for _ in $(seq 1 100); do
+        if ! kill -0 "$APP_PID" 2>/dev/null; then break; fi
+        sleep 0.1
+    done
+    wait "$APP_PID"
+    statut=$?
+    APP_PID=
+    return $statut
+}
+
+# lignes_journal: the lines the fake programs recorded.
+lignes_journal() { cat "$VORNICELLE_TEST_LOG" 2>/dev/null; }
