@@ -1,0 +1,93 @@
+#include "flottant.hpp"
+#include "litteral.hpp"
+#include "nombre.hpp"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace calc {
+namespace {
+
+// A blank inside the ASCII rewriting: refused anywhere but at the ends.
+constexpr char BLANC = ' ';
+
+// Rewrites the text in ASCII: Unicode white space becomes BLANC, a decimal
+// digit of any script its ASCII digit. Empty on invalid UTF-8 or on any other
+// character outside ASCII.
+std::optional<std::string> en_ascii(std::string_view texte) {
+    if (texte.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        return std::nullopt;
+    const auto* octets = reinterpret_cast<const std::uint8_t*>(texte.data());
+    const auto longueur = static_cast<std::int32_t>(texte.size());
+    std::string ascii;
+    ascii.reserve(texte.size());
+    std::int32_t i = 0;
+    while (i < longueur) {
+        UChar32 c = 0;
+        U8_NEXT(octets, i, longueur, c);
+        if (c < 0) return std::nullopt;
+        if (u_isUWhiteSpace(c)) {
+            ascii.push_back(BLANC);
+        } else if (u_charType(c) == U_DECIMAL_DIGIT_NUMBER) {
+            ascii.push_back(static_cast<char>('0' + u_charDigitValue(c)));
+        } else if (c < 0x80) {
+            ascii.push_back(static_cast<char>(c));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return ascii;
+}
+
+bool egal_sans_casse(std::string_view texte, std::string_view mot) {
+    if (texte.size() != mot.size()) return false;
+    for (std::size_t i = 0; i < texte.size(); ++i) {
+        char c = texte[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != mot[i]) return false;
+    }
+    return true;
+}
+
+// <nombre> = ["+" | "-"] (<litteral> | "inf" | "infinity" | "nan")
+std::optional<double> lire_forme(std::string_view t) {
+    bool negatif = false;
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+        negatif = t[0] == '-';
+        t.remove_prefix(1);
+    }
+    double valeur;
+    if (egal_sans_casse(t, "inf") || egal_sans_casse(t, "infinity")) {
+        valeur = std::numeric_limits<double>::infinity();
+    } else if (egal_sans_casse(t, "nan")) {
+        valeur = std::numeric_limits<double>::quiet_NaN();  // sign bit clear
+    } else {
+        const auto l = detail::lire_litteral(t, 0);
+        if (!l || l->fin != t.size()) return std::nullopt;
+        valeur = detail::valeur_decimale(*l);
+    }
+    return negatif ? detail::opposer(valeur) : valeur;
+}
+
+}  // namespace
+
+std::optional<double> lire_nombre(std::string_view texte) {
+    try {
+        const auto ascii = en_ascii(texte);
+        if (!ascii) return std::nullopt;
+        std::string_view t = *ascii;
+        const auto debut = t.find_first_not_of(BLANC);
+        if (debut == std::string_view::npos) return std::nullopt;
+        t = t.substr(debut, t.find_last_not_of(BLANC) - debut + 1);
+        return lire_forme(t);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace calc
