@@ -1,0 +1,62 @@
+// The stopwatch: start, pause and continue, with tenths of a second, shown
+// as "⏱ MM:SS.t" in the display field. Every reading is computed from the
+// wall clock (accumulated time plus the current stretch), never by
+// counting ticks. The display's clear and reset stop it and zero it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "timekeeping/affichage.hpp"
+#include "timekeeping/horloge.hpp"
+#include "timekeeping/minuteur.hpp"
+#include "timekeeping/planificateur.hpp"
+
+namespace temps {
+
+inline constexpr int PERIODE_CHRONO_MS = 100;
+
+struct EtatChrono {
+    bool chrono_en_cours = false;
+    double chrono_depart = 0;  // wall-clock start of the current stretch
+    double chrono_ecoule = 0;  // finished stretches since the last reset
+    std::optional<Job> chrono_job;  // latest scheduled tick
+};
+
+// The tick's reading of elapsed time `e`: minutes = floor(e / 60), seconds
+// = floor(e mod 60), tenths = the first decimal of e cut toward zero.
+std::string lecture_chrono(double e);
+// The pause's reading: the same, but the tenths come from the floored
+// e mod 1. Both agree for any e >= 0; they differ only for a negative
+// elapsed time, after the clock has been set back.
+std::string lecture_chrono_pause(double e);
+
+class Chronometre {
+public:
+    // Starting the stopwatch pauses a running countdown (see
+    // Minuteur::suspendre), so that the countdown never keeps ticking
+    // while its button takes it for stopped.
+    Chronometre(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, Minuteur& minuteur);
+    Chronometre(const Chronometre&) = delete;
+    Chronometre& operator=(const Chronometre&) = delete;
+    ~Chronometre();
+
+    // The button's action: starts or continues when stopped, pauses when
+    // running.
+    void chrono();
+    // The tick: the reading in the timing look, next tick in 100 ms.
+    void maj_chrono();
+    // Stops and zeroes; the field is left alone.
+    void reset_chrono();
+
+    const EtatChrono& etat() const { return etat_; }
+
+private:
+    Affichage& affichage_;
+    const Horloge& horloge_;
+    Planificateur& planificateur_;
+    Minuteur& minuteur_;
+    EtatChrono etat_;
+};
+
+}  // namespace temps

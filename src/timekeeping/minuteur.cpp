@@ -1,0 +1,294 @@
+#include "timekeeping/minuteur.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+namespace temps {
+namespace {
+
+// Code points of a UTF-8 text; ill-formed bytes are skipped.
+std::u32string points(std::string_view s) {
+    std::u32string r;
+    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+    const auto n = static_cast<int32_t>(std::min<size_t>(s.size(), std::numeric_limits<int32_t>::max()));
+    for (int32_t i = 0; i < n;) {
+        UChar32 c;
+        U8_NEXT(p, i, n, c);
+        if (c >= 0) r.push_back(static_cast<char32_t>(c));
+    }
+    return r;
+}
+
+bool est_chiffre(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER; }
+
+// The field's decimal digits (any script), ":" and ".", in order, as they
+// stand. Trimming the field's white space first would change nothing here.
+std::u32string texte_propre(std::string_view champ) {
+    std::u32string r;
+    for (char32_t c : points(champ))
+        if (c == U':' || c == U'.' || est_chiffre(c)) r.push_back(c);
+    return r;
+}
+
+// A non-empty run of decimal digits as a whole number; nothing for anything
+// else or for a value beyond 64 bits.
+std::optional<std::int64_t> lire_chiffres(std::u32string_view s) {
+    if (s.empty()) return std::nullopt;
+    std::int64_t v = 0;
+    for (char32_t c : s) {
+        if (!est_chiffre(c)) return std::nullopt;
+        int32_t d = u_charDigitValue(static_cast<UChar32>(c));
+        if (d < 0 || d > 9) return std::nullopt;
+        if (v > (std::numeric_limits<std::int64_t>::max() - d) / 10) return std::nullopt;
+        v = v * 10 + d;
+    }
+    return v;
+}
+
+// "a<sep>b" with exactly two runs of digits: a * 60 + b.
+std::optional<std::int64_t> minutes_secondes(std::u32string_view s, char32_t sep) {
+    size_t i = s.find(sep);
+    std::u32string_view apres = s.substr(i + 1);
+    if (apres.find(sep) != std::u32string_view::npos) return std::nullopt;
+    auto m = lire_chiffres(s.substr(0, i));
+    auto sec = lire_chiffres(apres);
+    if (!m || !sec) return std::nullopt;
+    constexpr auto MAX = std::numeric_limits<std::int64_t>::max();
+    if (*m > (MAX - *sec) / 60) return std::nullopt;
+    return *m * 60 + *sec;
+}
+
+std::string deux_chiffres(std::int64_t v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02lld", static_cast<long long>(v));
+    return buf;
+}
+
+// A whole double in decimal, zero-filled to two digits ("-0" never shows).
+std::string minutes_texte(double m) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%02.0f", m + 0.0);
+    return buf;
+}
+
+// Writes the whole of `texte` to `fd`.
+bool ecrire_tout(int fd, std::string_view texte) {
+    while (!texte.empty()) {
+        ssize_t n = ::write(fd, texte.data(), texte.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        texte.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// The whole content of a small regular file, read without blocking and
+// without exceptions; nothing when it is missing, unreadable, not a regular
+// file or longer than any duration file could sensibly be.
+std::optional<std::string> lire_petit_fichier(const std::string& chemin) {
+    constexpr size_t TAILLE_MAX = 64 * 1024;
+    int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> contenu;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        std::string lu;
+        char buf[4096];
+        for (;;) {
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 || lu.size() + static_cast<size_t>(n) > TAILLE_MAX) break;
+            if (n == 0) {
+                contenu = std::move(lu);
+                break;
+            }
+            lu.append(buf, static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    return contenu;
+}
+
+}  // namespace
+
+bool est_un_nombre(std::string_view champ) {
+    std::u32string propre = texte_propre(champ);
+    return !propre.empty() && propre != U"0" && champ.find("⏳") == std::string_view::npos;
+}
+
+std::int64_t duree_demandee(std::string_view champ, std::int64_t minuteur_duree) {
+    std::u32string propre = texte_propre(champ);
+    std::optional<std::int64_t> d;
+    if (propre.find(U':') != std::u32string::npos)
+        d = minutes_secondes(propre, U':');
+    else if (propre.find(U'.') != std::u32string::npos)
+        d = minutes_secondes(propre, U'.');
+    else if (!propre.empty() && propre != U"0")
+        d = lire_chiffres(propre);
+    else
+        return minuteur_duree > 0 ? minuteur_duree : DUREE_DEFAUT;
+    // Unreadable, or too long to run (see DUREE_MAX): the default.
+    return d && *d <= DUREE_MAX ? *d : DUREE_DEFAUT;
+}
+
+std::string etiquette_minuteur(std::int64_t minuteur_duree) {
+    std::int64_t d = minuteur_duree > 0 ? minuteur_duree : DUREE_DEFAUT;
+    return std::to_string(d / 60) + "." + deux_chiffres(d % 60);
+}
+
+std::string lecture_minuteur(double restant) {
+    double secondes = std::floor(std::fmod(restant, 60.0));
+    if (!std::isfinite(secondes)) secondes = 0;
+    return "⏳ " + minutes_texte(std::floor(restant / 60.0)) + "." + deux_chiffres(static_cast<std::int64_t>(secondes));
+}
+
+std::optional<std::int64_t> lire_duree_stockee(std::string_view contenu) {
+    std::u32string s = points(contenu);
+    size_t debut = 0, fin = s.size();
+    while (debut < fin && u_isUWhiteSpace(static_cast<UChar32>(s[debut]))) ++debut;
+    while (fin > debut && u_isUWhiteSpace(static_cast<UChar32>(s[fin - 1]))) --fin;
+    std::u32string_view v(s.data() + debut, fin - debut);
+    bool negatif = false;
+    if (!v.empty() && (v.front() == U'+' || v.front() == U'-')) {
+        negatif = v.front() == U'-';
+        v.remove_prefix(1);
+    }
+    if (v.empty()) return std::nullopt;
+    std::int64_t n = 0;
+    for (char32_t c : v) {
+        if (c < U'0' || c > U'9') return std::nullopt;
+        n = n * 10 + (c - U'0');
+        if (n > DUREE_MAX) return std::nullopt;
+    }
+    return negatif ? -n : n;
+}
+
+std::int64_t secondes_entieres(double s) {
+    if (std::isnan(s)) return 0;
+    double t = std::trunc(s);
+    if (t > static_cast<double>(DUREE_MAX)) return DUREE_MAX;
+    if (t < -static_cast<double>(DUREE_MAX)) return -DUREE_MAX;
+    return static_cast<std::int64_t>(t);
+}
+
+Minuteur::Minuteur(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, son::Sons& sons,
+                   const std::string& home, std::function<void()> creer_bouton_minuteur)
+    : affichage_(affichage),
+      horloge_(horloge),
+      planificateur_(planificateur),
+      sons_(sons),
+      creer_bouton_minuteur_(std::move(creer_bouton_minuteur)),
+      config_dir_(home + "/.config/vornicelle"),
+      minuteur_file_(config_dir_ + "/minuteur.cfg"),
+      vivant_(std::make_shared<Minuteur*>(this)) {}
+
+Minuteur::~Minuteur() { annuler_et_oublier(planificateur_, etat_.minuteur_job); }
+
+void Minuteur::minuteur() {
+    const std::string champ = affichage_.texte();
+    // A number in the field drops whatever was held: it will be a new start.
+    if (est_un_nombre(champ)) {
+        etat_.minuteur_restant = 0;
+        annuler_et_oublier(planificateur_, etat_.minuteur_job);
+    }
+    if (etat_.minuteur_en_cours) {
+        suspendre();  // the field keeps whatever it shows
+        return;
+    }
+    if (etat_.minuteur_restant > 0) {
+        // Resume; the stored duration, the file and the button stay.
+        etat_.minuteur_en_cours = true;
+        etat_.minuteur_fin = horloge_.maintenant() + static_cast<double>(etat_.minuteur_restant);
+        etat_.minuteur_restant = 0;
+        maj_minuteur();
+        return;
+    }
+    nouveau_depart(duree_demandee(champ, etat_.minuteur_duree));
+}
+
+void Minuteur::suspendre() {
+    if (!etat_.minuteur_en_cours) return;
+    etat_.minuteur_en_cours = false;
+    // Less than a second left, or past the end: nothing is held.
+    etat_.minuteur_restant = secondes_entieres(etat_.minuteur_fin - horloge_.maintenant());
+    annuler_et_oublier(planificateur_, etat_.minuteur_job);
+}
+
+void Minuteur::nouveau_depart(std::int64_t duree) {
+    etat_.minuteur_duree = duree;
+    etat_.minuteur_fin = horloge_.maintenant() + static_cast<double>(duree);
+    etat_.minuteur_en_cours = true;
+    sauvegarder_minuteur();
+    if (creer_bouton_minuteur_) creer_bouton_minuteur_();
+    // A duration of 0 ends right here, within the same press.
+    maj_minuteur();
+}
+
+void Minuteur::maj_minuteur() {
+    const double restant = etat_.minuteur_fin - horloge_.maintenant();
+    if (!(restant > 0)) {
+        etat_.minuteur_en_cours = false;
+        annuler_et_oublier(planificateur_, etat_.minuteur_job);
+        affichage_.remplacer(TEXTE_FIN);
+        affichage_.aspect_alerte();
+        sons_.joue_son("alarme");
+        // Never cancelled: it writes "0" over whatever the field then holds.
+        std::weak_ptr<Minuteur*> w = vivant_;
+        planificateur_.planifier(DELAI_RETABLIR_MS, [w] {
+            if (auto m = w.lock()) (*m)->retablir();
+        });
+        return;
+    }
+    affichage_.aspect_chrono();
+    affichage_.remplacer(lecture_minuteur(restant));
+    std::weak_ptr<Minuteur*> w = vivant_;
+    etat_.minuteur_job = planificateur_.planifier(PERIODE_MINUTEUR_MS, [w] {
+        if (auto m = w.lock()) (*m)->maj_minuteur();
+    });
+}
+
+void Minuteur::retablir() {
+    affichage_.remplacer("0");
+    affichage_.aspect_normal();
+}
+
+void Minuteur::reset_minuteur() {
+    etat_.minuteur_en_cours = false;
+    etat_.minuteur_restant = etat_.minuteur_duree;
+    annuler_et_oublier(planificateur_, etat_.minuteur_job);
+}
+
+void Minuteur::charger_minuteur() {
+    etat_.minuteur_duree = 0;
+    std::optional<std::string> contenu = lire_petit_fichier(minuteur_file_);
+    if (contenu) etat_.minuteur_duree = lire_duree_stockee(*contenu).value_or(0);
+}
+
+void Minuteur::sauvegarder_minuteur() {
+    // Written beside the old file and renamed over it, so that a crash or a
+    // full disk leaves either the old content or the new, never a part.
+    std::error_code ec;
+    std::filesystem::create_directories(config_dir_, ec);
+    if (ec) return;
+    const std::string temporaire = minuteur_file_ + ".tmp-" + std::to_string(::getpid());
+    int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return;
+    bool ok = ecrire_tout(fd, std::to_string(etat_.minuteur_duree)) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temporaire.c_str(), minuteur_file_.c_str()) != 0) ::unlink(temporaire.c_str());
+}
+
+}  // namespace temps

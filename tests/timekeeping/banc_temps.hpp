@@ -1,0 +1,92 @@
+// A stopwatch and a countdown on a display in memory, a settable clock,
+// virtual timers and recorded sounds; HOME is a fresh temporary folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fakes.hpp"
+#include "timekeeping/chrono.hpp"
+#include "timekeeping/minuteur.hpp"
+
+namespace test {
+
+// The fixed clock, plus `pas` seconds at every reading, so that time passes
+// inside a press as it does for real.
+class HorlogeQuiAvance final : public temps::Horloge {
+public:
+    explicit HorlogeQuiAvance(HorlogeFixe& fixe) : fixe_(fixe) {}
+    double maintenant() const override {
+        fixe_.secondes += pas;
+        return fixe_.secondes;
+    }
+    temps::HeureLocale locale() const override { return fixe_.locale(); }
+    double pas = 0;
+
+private:
+    HorlogeFixe& fixe_;
+};
+
+inline std::filesystem::path dossier_temporaire() {
+    std::string modele = (std::filesystem::temp_directory_path() / "vornicelle-temps-XXXXXX").string();
+    if (!mkdtemp(modele.data())) throw std::runtime_error("mkdtemp");
+    return modele;
+}
+
+class BancTemps : public ::testing::Test {
+protected:
+    ~BancTemps() override {
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+    }
+
+    // What the display's clear and reset do around the two resets.
+    void effacer() {
+        chrono.reset_chrono();
+        minuteur.reset_minuteur();
+        ecran.contenu.clear();
+    }
+    void reinitialiser() {
+        effacer();
+        ecran.contenu = "0";
+        ecran.aspect_normal();
+    }
+    // A press on the countdown button with `champ` in the field.
+    void presser_minuteur(const std::string& champ) {
+        ecran.contenu = champ;
+        minuteur.minuteur();
+    }
+    std::string fichier() const {
+        std::ifstream in(minuteur.minuteur_file(), std::ios::binary);
+        return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "<absent>";
+    }
+    void ecrire_fichier(const std::string& contenu) {
+        std::filesystem::create_directories(minuteur.config_dir());
+        std::ofstream(minuteur.minuteur_file(), std::ios::binary) << contenu;
+    }
+    const temps::EtatMinuteur& m() const { return minuteur.etat(); }
+    const temps::EtatChrono& c() const { return chrono.etat(); }
+    std::size_t ticks_chrono() const { return planificateur.en_attente(temps::PERIODE_CHRONO_MS); }
+    std::size_t ticks_minuteur() const { return planificateur.en_attente(temps::PERIODE_MINUTEUR_MS); }
+    std::size_t retablissements() const { return planificateur.en_attente(temps::DELAI_RETABLIR_MS); }
+
+    std::filesystem::path home = dossier_temporaire();
+    HorlogeFixe fixe;
+    HorlogeQuiAvance horloge{fixe};
+    PlanificateurVirtuel planificateur{&fixe};
+    SonsEnregistres sons;
+    AffichageMemoire ecran;
+    std::vector<std::string> boutons;  // the label of every rebuilt button
+    temps::Minuteur minuteur{ecran, horloge, planificateur, sons, home.string(),
+                             [this] { boutons.push_back(minuteur.etiquette()); }};
+    temps::Chronometre chrono{ecran, horloge, planificateur, minuteur};
+};
+
+}  // namespace test
