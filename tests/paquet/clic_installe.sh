@@ -1,0 +1,27 @@
+# Shared by the install and package tests, sourced after tests/e2e/lib.sh:
+# an installed program, started from a folder that holds no sound file, must
+# play its click from its own installed data folder.
+
+# verifier_clic_installe PROGRAM WAV: starts PROGRAM in $DOSSIER, clicks the
+# keypad's "7" (grid row 8, column 0) with a real pointer click, and checks
+# that the field shows 7 and that the fake player was given WAV; then closes
+# the window and checks a clean exit.
+verifier_clic_installe() {
+    local programme=$1 wav=$2 attendu ligne
+    [ ! -e "$DOSSIER/vornicelle.wav" ] || echouer "le dossier de lancement contient un vornicelle.wav"
+    VORNICELLE_BIN=$programme
+    demarrer_app
+    [ "$(texte_ecran)" = "0" ] || echouer "écran au démarrage: $(texte_ecran)"
+    cliquer 8 0
+    attendu="$wav trim 0.0 0.1"
+    for _ in $(seq 1 50); do
+        [ -s "$VORNICELLE_TEST_LOG" ] && break
+        sleep 0.1
+    done
+    ligne=$(lignes_journal)
+    [ "$ligne" = "$attendu" ] || echouer "play a reçu « $ligne » au lieu de « $attendu »"
+    [ "$(texte_ecran)" = "7" ] || echouer "écran après le clic: $(texte_ecran)"
+    fermer_app || echouer "statut de sortie $?"
+    [ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr: $(cat "$DOSSIER/stderr.txt")"
+    echo "ok: $programme lancé depuis $DOSSIER, le clic joue $wav"
+}
