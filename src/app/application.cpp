@@ -46,7 +46,7 @@ void Application::installer_icone() {
 void Application::demarrer() {
     // The main window, its title, icon, background and fixed size.
     interp_.faire({"wm", "title", ".", nom_appli});
-    // [start-up: the angle unit variable `unite_choisie` is created here]
+    touches_fonction_.creer_unite();  // `unite_choisie`, holding "Degrés"
     installer_icone();
     interp_.faire({".", "configure", "-bg", "#111111"});
     interp_.faire({"wm", "resizable", ".", 0, 0});
@@ -58,7 +58,7 @@ void Application::demarrer() {
     interp_.faire({"wm", "protocol", ".", "WM_DELETE_WINDOW",
                    interp_.commande([this](const auto&) { fermer_application(); })});
     ecran_.inserer_debut("0");
-    // [start-up: the angle-unit selector cadre_radio is created and placed here]
+    touches_fonction_.creer_selecteur();  // cadre_radio and its two radio buttons
 
     interp_.faire({"label", ".label_date", "-bg", "#111111", "-fg", "#CCCCCC", "-font",
                    tk::police("DejaVu Sans", 10), "-text", ""});
@@ -72,9 +72,9 @@ void Application::demarrer() {
     interp_.faire({"bind", ".label_info", "<Button-1>", interp_.commande([this](const auto&) { ouvrir_page(); })});
     interp_.faire({".label_info", "configure", "-cursor", "hand2"});
 
-    // [start-up: the eight keys of rows 5 and 6, in reading order: Ln, x², Sin, C, log, √, Cos, π]
+    touches_fonction_.creer_touches();  // Ln, x², Sin, C, log, √, Cos, π
     // [start-up: the stopwatch button btn_chrono with its tooltip]
-    // [start-up: the die button btn_hasard with its tooltip]
+    touches_fonction_.creer_bouton_hasard();  // btn_hasard with its tooltip
     // [start-up: the sixteen keypad keys]
     // [start-up: the keyboard mapping `clavier` bound to <Key> on "."]
     // [start-up: the alarm button (creer_bouton_reveil)]

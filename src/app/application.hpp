@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/ecran.hpp"
+#include "app/touches_fonction.hpp"
 #include "sound/processus.hpp"
 #include "sound/sons.hpp"
 #include "timekeeping/horloge.hpp"
@@ -45,6 +46,7 @@ public:
     void fermer_application();
 
     Ecran& ecran() { return ecran_; }
+    TouchesFonction& touches_fonction() { return touches_fonction_; }
 
 private:
     void installer_icone();
@@ -52,6 +54,8 @@ private:
     const tk::Interp& interp_;
     Services services_;
     Ecran ecran_;
+    // The angle-unit selector, the keys of rows 5 and 6 and the die button.
+    TouchesFonction touches_fonction_{interp_, ecran_, services_.sons};
     std::optional<temps::Job> date_job_;
 };
 

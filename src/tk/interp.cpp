@@ -129,6 +129,12 @@ bool Interp::existe(const std::string& chemin) const {
     return r.ok && r.texte == "1";
 }
 
+std::optional<std::string> Interp::variable(const std::string& nom) const {
+    const char* valeur = Tcl_GetVar(ip_, depuis_utf8(nom).c_str(), TCL_GLOBAL_ONLY);
+    if (!valeur) return std::nullopt;
+    return vers_utf8(valeur);
+}
+
 void Interp::erreurs_vers_stderr() const {
     std::string nom = commande([](const std::vector<std::string>& args) {
         std::fprintf(stderr, "vornicelle: %s\n", args.empty() ? "?" : args[0].c_str());

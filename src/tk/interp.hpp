@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,9 @@ public:
 
     // Whether window `chemin` exists.
     bool existe(const std::string& chemin) const;
+
+    // The value of global variable `nom`, or nothing when it is not set.
+    std::optional<std::string> variable(const std::string& nom) const;
 
     // Sends background errors to standard error instead of a dialog box.
     void erreurs_vers_stderr() const;

@@ -1,8 +1,24 @@
 #include "widgets/tooltip.hpp"
 
+#include <charconv>
+#include <memory>
+
 namespace widgets {
+namespace {
+
+std::optional<long> entier(const tk::Resultat& r) {
+    long v = 0;
+    const char* fin = r.texte.data() + r.texte.size();
+    auto [p, ec] = std::from_chars(r.texte.data(), fin, v);
+    if (!r.ok || ec != std::errc() || p != fin) return std::nullopt;
+    return v;
+}
+
+}  // namespace
 
 void Tooltip::attacher(const tk::Interp& interp, const std::string& widget, std::string text) {
+    // Without the window, nothing would ever delete the commands below.
+    if (!interp.existe(widget)) return;
     auto t = std::make_shared<Tooltip>(interp, widget, std::move(text));
     // The two commands share the tooltip and are deleted with the widget,
     // which releases it.
@@ -13,21 +29,17 @@ void Tooltip::attacher(const tk::Interp& interp, const std::string& widget, std:
 }
 
 void Tooltip::show() {
-    if (tooltip) return;
-    tk::Resultat rx = interp_.appeler({"winfo", "rootx", widget});
-    tk::Resultat ry = interp_.appeler({"winfo", "rooty", widget});
-    if (!rx || !ry) return;
-    long x = std::stol(rx.texte) + 1;
-    long y = std::stol(ry.texte) + 40;
-    std::string fenetre = widget + ".tooltip";
+    // The popup goes by hide, or with its widget, which also releases this
+    // tooltip; one destroyed by any other means is simply built anew.
+    if (tooltip && interp_.existe(*tooltip)) return;
+    std::optional<long> x = entier(interp_.appeler({"winfo", "rootx", widget}));
+    std::optional<long> y = entier(interp_.appeler({"winfo", "rooty", widget}));
+    if (!x || !y) return;
+    std::string fenetre = (widget == "." ? "" : widget) + ".tooltip";
     if (!interp_.appeler({"toplevel", fenetre})) return;
     tooltip = fenetre;
-    // Destroyed with its widget: forget it then.
-    interp_.a_la_destruction(fenetre, [this, fenetre] {
-        if (tooltip == fenetre) tooltip.reset();
-    });
     interp_.faire({"wm", "overrideredirect", fenetre, 1});
-    interp_.faire({"wm", "geometry", fenetre, "+" + std::to_string(x) + "+" + std::to_string(y)});
+    interp_.faire({"wm", "geometry", fenetre, "+" + std::to_string(*x + 1) + "+" + std::to_string(*y + 40)});
     std::string label = fenetre + ".label";
     interp_.faire({"label", label, "-text", text, "-background", "Yellow", "-foreground", "#111", "-relief",
                    "solid", "-borderwidth", 1, "-font", tk::police("Arial", 10)});
@@ -38,7 +50,7 @@ void Tooltip::hide() {
     if (!tooltip) return;
     std::string fenetre = *tooltip;
     tooltip.reset();
-    interp_.faire({"destroy", fenetre});
+    if (interp_.existe(fenetre)) interp_.faire({"destroy", fenetre});
 }
 
 }  // namespace widgets

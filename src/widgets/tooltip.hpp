@@ -2,7 +2,6 @@
 // over it.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,14 +16,16 @@ public:
     // the caller keeps no reference.
     static void attacher(const tk::Interp& interp, const std::string& widget, std::string text);
 
+    // Shows the popup unless it is shown already.
     void show();
+    // Removes the popup if it is shown.
     void hide();
 
     Tooltip(const tk::Interp& interp, std::string widget, std::string text)
         : interp_(interp), widget(std::move(widget)), text(std::move(text)) {}
 
 private:
-    const tk::Interp& interp_;
+    tk::Interp interp_;
     std::string widget;
     std::string text;
     std::optional<std::string> tooltip;  // the popup while it is shown

@@ -176,18 +176,18 @@ TEST(Fonctions, TexteQuiNEstPasUnNombre) {
     // the key's failure path, with its own text and sound.
     const char* textes[] = {"",          "   ",         "Erreur",   "E: <0",      "E: ≤ 0",
                             "Erreur < 1", "E : Division par 0", "⏱ 00:05.3", "⏳ 03.14", "⏰ 07:30",
-                            "7+5",       "2*3.1416",    "1,5",      "Inf3.1416",  "3.15"};
+                            "7+5",       "2*3.1416",    "1,5",      "Inf3.1416"};
     for (Fonction f : TOUTES) {
         const Sortie attendu = f == Fonction::racine ? Sortie{"E: <0", true}
                                : (f == Fonction::ln || f == Fonction::log10) ? Sortie{"E: ≤ 0", true}
                                                                               : Sortie{"Erreur", false};
         for (const char* t : textes) {
-            if (std::string(t) == "3.15") continue;  // a number, kept below as a control
             SCOPED_TRACE(std::string(nom(f)) + " «" + t + "»");
             Sortie s = calc::appliquer_fonction(f, t, DEG);
             EXPECT_EQ(s.texte, attendu.texte);
             EXPECT_EQ(s.son_erreur, attendu.son_erreur);
         }
+        // A number succeeds, as a control.
         EXPECT_NE(calc::appliquer_fonction(f, "3.15", DEG).texte, attendu.texte);
     }
 }

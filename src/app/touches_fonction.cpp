@@ -1,0 +1,117 @@
+#include "app/touches_fonction.hpp"
+
+#include <functional>
+
+#include "widgets/bouton_degrade.hpp"
+#include "widgets/tooltip.hpp"
+
+namespace app {
+namespace {
+
+constexpr const char* DEGRES = "Degrés";
+constexpr const char* RADIANS = "Radians";
+constexpr const char* FOND = "#111111";
+
+// Palettes: bottom colour (c1), then top colour (c2).
+constexpr const char* BLEU_BAS = "#2F4F6B";
+constexpr const char* BLEU_HAUT = "#6FA2D9";
+constexpr const char* OCRE_BAS = "#6F6A20";
+constexpr const char* OCRE_HAUT = "#CFC55A";
+constexpr const char* ROUGE_BAS = "#661111";
+constexpr const char* ROUGE_HAUT = "#CC3333";
+constexpr const char* CORAIL_HAUT = "#FF7F50";
+
+constexpr const char* TEXTE_HASARD = " Hasard  \n 6 par défaut ";
+
+}  // namespace
+
+TouchesFonction::TouchesFonction(const tk::Interp& interp, Ecran& ecran, son::Sons& sons)
+    : interp_(interp), ecran_(ecran), sons_(sons) {}
+
+void TouchesFonction::creer_unite() { interp_.faire({"set", std::string("::") + UNITE, DEGRES}); }
+
+void TouchesFonction::creer_selecteur() {
+    interp_.faire({"frame", CADRE_RADIO, "-bg", FOND});
+    interp_.faire({"grid", CADRE_RADIO, "-row", 2, "-column", 0, "-columnspan", 4, "-padx", 0, "-pady", 5});
+    const std::pair<const char*, const char*> choix[] = {{"degres", DEGRES}, {"radians", RADIANS}};
+    for (auto [nom, valeur] : choix) {
+        std::string bouton = std::string(CADRE_RADIO) + "." + nom;
+        interp_.faire({"radiobutton", bouton, "-text", valeur, "-value", valeur, "-variable", UNITE, "-bg", FOND,
+                       "-fg", "white", "-selectcolor", FOND, "-activebackground", FOND, "-activeforeground",
+                       "white", "-font", tk::police("Arial", 10), "-borderwidth", 0, "-highlightthickness", 0});
+        interp_.faire({"pack", bouton, "-side", "left", "-padx", 5});
+    }
+}
+
+void TouchesFonction::placer(const std::string& bouton, int row, int column, int pady) {
+    interp_.faire({"grid", bouton, "-row", row, "-column", column, "-padx", 2, "-pady", pady});
+}
+
+void TouchesFonction::creer_touches() {
+    struct Touche {
+        const char* texte;
+        std::function<void()> action;
+        const char* c1;
+        const char* c2;
+    };
+    // Reading order, four to a row from row 5.
+    const Touche touches[] = {
+        {"Ln", [this] { ln(); }, BLEU_BAS, BLEU_HAUT},
+        {"x²", [this] { carre(); }, BLEU_BAS, BLEU_HAUT},
+        {"Sin", [this] { sinus(); }, BLEU_BAS, BLEU_HAUT},
+        {"C", [this] { ecran_.reinitialiser(); }, ROUGE_BAS, ROUGE_HAUT},
+        {"log", [this] { log10(); }, BLEU_BAS, BLEU_HAUT},
+        {"√", [this] { racine(); }, BLEU_BAS, BLEU_HAUT},
+        {"Cos", [this] { cosinus(); }, BLEU_BAS, BLEU_HAUT},
+        {"π", [this] { inserer_pi(); }, OCRE_BAS, OCRE_HAUT},
+    };
+    int i = 0;
+    for (const auto& t : touches) {
+        std::string bouton = widgets::bouton_degrade(interp_, ".", t.texte, t.action, t.c1, t.c2);
+        placer(bouton, 5 + i / 4, i % 4, 2);
+        ++i;
+    }
+}
+
+void TouchesFonction::creer_bouton_hasard() {
+    btn_hasard_ = widgets::bouton_degrade(interp_, ".", "♣", [this] { hasard(); }, OCRE_BAS, CORAIL_HAUT);
+    placer(btn_hasard_, 7, 3, 1);
+    widgets::Tooltip::attacher(interp_, btn_hasard_, TEXTE_HASARD);
+}
+
+void TouchesFonction::ecrire(const calc::Sortie& sortie) {
+    ecran_.effacer();
+    if (sortie.son_erreur) sons_.joue_son("erreur");
+    ecran_.ajouter(sortie.texte);
+}
+
+void TouchesFonction::appliquer(calc::Fonction f) {
+    std::string texte = ecran_.texte();
+    calc::Unite unite = calc::Unite::radians;
+    if (f == calc::Fonction::sinus || f == calc::Fonction::cosinus) {
+        // Read at each press; anything but "Degrés" counts as radians.
+        if (interp_.variable(UNITE) == DEGRES) unite = calc::Unite::degres;
+    }
+    ecrire(calc::appliquer_fonction(f, texte, unite));
+}
+
+void TouchesFonction::carre() { appliquer(calc::Fonction::carre); }
+void TouchesFonction::racine() { appliquer(calc::Fonction::racine); }
+void TouchesFonction::ln() { appliquer(calc::Fonction::ln); }
+void TouchesFonction::log10() { appliquer(calc::Fonction::log10); }
+void TouchesFonction::sinus() { appliquer(calc::Fonction::sinus); }
+void TouchesFonction::cosinus() { appliquer(calc::Fonction::cosinus); }
+
+void TouchesFonction::inserer_pi() {
+    // Only a lone "0" is cleared; any other text gets pi appended, and a
+    // running stopwatch or countdown goes on.
+    if (ecran_.texte() == "0") ecran_.effacer();
+    ecran_.ajouter(calc::texte_pi());
+}
+
+void TouchesFonction::hasard() {
+    // The number is drawn before the field is cleared.
+    ecrire(calc::tirer_hasard(ecran_.texte(), hasard_));
+}
+
+}  // namespace app
