@@ -52,12 +52,13 @@ void Application::demarrer() {
     interp_.faire({"wm", "resizable", ".", 0, 0});
 
     ecran_.creer();
-    // [start-up: the alarm state is loaded here (charger_reveil)]
+    reveil_.charger_reveil();
     // [start-up: the countdown duration is loaded here (charger_minuteur)]
 
     interp_.faire({"wm", "protocol", ".", "WM_DELETE_WINDOW",
                    interp_.commande([this](const auto&) { fermer_application(); })});
-    ecran_.inserer_debut("0");
+    // A stored alarm that rang while loading keeps its alert text alone in the field.
+    if (ecran_.longueur() == 0) ecran_.inserer_debut("0");
     touches_fonction_.creer_selecteur();  // cadre_radio and its two radio buttons
 
     interp_.faire({"label", ".label_date", "-bg", "#111111", "-fg", "#CCCCCC", "-font",
@@ -77,7 +78,7 @@ void Application::demarrer() {
     touches_fonction_.creer_bouton_hasard();  // btn_hasard with its tooltip
     // [start-up: the sixteen keypad keys]
     // [start-up: the keyboard mapping `clavier` bound to <Key> on "."]
-    // [start-up: the alarm button (creer_bouton_reveil)]
+    reveil_.creer_bouton_reveil();
     // [start-up: the countdown button (creer_bouton_minuteur)]
 }
 
@@ -95,6 +96,9 @@ void Application::ouvrir_page() {
     if (auto pid = son::lancer({"xdg-open", PAGE_SITE}, options)) services_.enfants.ajouter(*pid);
 }
 
-void Application::fermer_application() { interp_.faire({"destroy", "."}); }
+void Application::fermer_application() {
+    // While an alarm is armed, only after a yes to the question.
+    if (reveil_.confirmer_fermeture()) interp_.faire({"destroy", "."});
+}
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/bouton_reveil.hpp"
 #include "app/ecran.hpp"
 #include "app/touches_fonction.hpp"
 #include "sound/processus.hpp"
@@ -25,6 +26,7 @@ struct Services {
     son::Sons& sons;
     son::Enfants& enfants;  // children that are started and not waited for
     std::string home;       // the user's home directory
+    Question question = {};  // the close question while an alarm is armed; empty: Tk's own box
 };
 
 // The date line's text for a local time.
@@ -46,6 +48,7 @@ public:
     void fermer_application();
 
     Ecran& ecran() { return ecran_; }
+    ReveilFenetre& reveil() { return reveil_; }
     TouchesFonction& touches_fonction() { return touches_fonction_; }
 
 private:
@@ -56,6 +59,9 @@ private:
     Ecran ecran_;
     // The angle-unit selector, the keys of rows 5 and 6 and the die button.
     TouchesFonction touches_fonction_{interp_, ecran_, services_.sons};
+    // The alarm clock with its button and the window title while armed.
+    ReveilFenetre reveil_{interp_, ecran_, services_.horloge, services_.planificateur, services_.sons, nom_appli,
+                          services_.question};
     std::optional<temps::Job> date_job_;
 };
 

@@ -1,0 +1,41 @@
+#include "app/bouton_reveil.hpp"
+
+#include "widgets/bouton_degrade.hpp"
+#include "widgets/tooltip.hpp"
+
+namespace app {
+
+bool question_oui_non(const tk::Interp& interp, const std::string& titre, const std::string& message) {
+    // The interface is French: so are the box's buttons, from Tk's own
+    // French message catalogue.
+    interp.faire({"::msgcat::mclocale", "fr"});
+    tk::Resultat r = interp.appeler({"tk_messageBox", "-type", "yesno", "-icon", "question", "-title", titre,
+                                     "-message", message});
+    return r.ok && r.texte == "yes";
+}
+
+ReveilFenetre::ReveilFenetre(const tk::Interp& interp, temps::Affichage& affichage, const temps::Horloge& horloge,
+                             temps::Planificateur& planificateur, son::Sons& sons, std::string nom_appli,
+                             Question question)
+    : interp_(interp),
+      reveil_(affichage, horloge, planificateur, sons, std::move(nom_appli),
+              temps::FenetreReveil{
+                  [&interp](const std::string& titre) { interp.faire({"wm", "title", ".", titre}); },
+                  [this] { creer_bouton_reveil(); },
+                  question ? std::move(question)
+                           : Question([&interp](const std::string& titre, const std::string& message) {
+                                 return question_oui_non(interp, titre, message);
+                             }),
+                  {},
+              }) {}
+
+void ReveilFenetre::creer_bouton_reveil() {
+    if (btn_reveil_) interp_.faire({"destroy", *btn_reveil_});
+    const char* couleur = reveil_.couleur_bouton();
+    btn_reveil_ = widgets::bouton_degrade(
+        interp_, ".", reveil_.texte_bouton(), [this] { reveil_.reveil(); }, couleur, couleur, "white", 12);
+    interp_.faire({"grid", *btn_reveil_, "-row", 7, "-column", 2, "-padx", 2, "-pady", 1});
+    widgets::Tooltip::attacher(interp_, *btn_reveil_, " Réveil ");
+}
+
+}  // namespace app

@@ -1,0 +1,313 @@
+#include "timekeeping/reveil.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "timekeeping/at.hpp"
+
+namespace temps {
+namespace {
+
+constexpr std::string_view REVEIL_SYMBOLE = "\u23F0";  // ⏰
+
+bool blanc(UChar32 c) { return c >= 0 && u_isUWhiteSpace(c); }
+
+// `s` without Unicode white space at either end.
+std::string_view sans_blancs_autour(std::string_view s) {
+    if (s.size() > static_cast<size_t>(INT32_MAX)) return s;
+    const int32_t n = static_cast<int32_t>(s.size());
+    int32_t debut = 0;
+    while (debut < n) {
+        int32_t i = debut;
+        UChar32 c;
+        U8_NEXT(s.data(), i, n, c);
+        if (!blanc(c)) break;
+        debut = i;
+    }
+    int32_t fin = n;
+    while (fin > debut) {
+        int32_t i = fin;
+        UChar32 c;
+        U8_PREV(s.data(), debut, i, c);
+        if (!blanc(c)) break;
+        fin = i;
+    }
+    return s.substr(static_cast<size_t>(debut), static_cast<size_t>(fin - debut));
+}
+
+// A whole number: an optional sign, then one or more decimal digits of any
+// script (Unicode Nd). Nothing else, and nothing beyond the range of int.
+std::optional<int> lire_entier(std::string_view s) {
+    if (s.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
+    const int32_t n = static_cast<int32_t>(s.size());
+    int32_t i = 0;
+    bool negatif = false;
+    if (i < n && (s[0] == '+' || s[0] == '-')) {
+        negatif = s[0] == '-';
+        ++i;
+    }
+    if (i == n) return std::nullopt;
+    const long long limite = negatif ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    long long v = 0;
+    while (i < n) {
+        UChar32 c;
+        U8_NEXT(s.data(), i, n, c);
+        if (c < 0 || u_charType(c) != U_DECIMAL_DIGIT_NUMBER) return std::nullopt;
+        v = v * 10 + u_charDigitValue(c);
+        if (v > limite) return std::nullopt;
+    }
+    return static_cast<int>(negatif ? -v : v);
+}
+
+std::vector<std::string_view> decouper(std::string_view s, char separateur) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        size_t p = s.find(separateur);
+        parts.push_back(s.substr(0, p));
+        if (p == std::string_view::npos) return parts;
+        s.remove_prefix(p + 1);
+    }
+}
+
+std::string raison(int erreur) { return std::strerror(erreur); }
+
+bool ecrire_tout(int fd, std::string_view texte) {
+    while (!texte.empty()) {
+        ssize_t n = ::write(fd, texte.data(), texte.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        texte.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+std::optional<std::string> ecrire_sur_place(const std::string& nom, std::string_view contenu) {
+    int fd = ::open(nom.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return raison(errno);
+    bool ok = ecrire_tout(fd, contenu);
+    int erreur = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        erreur = errno;
+    }
+    if (!ok) return raison(erreur);
+    return std::nullopt;
+}
+
+std::optional<std::string> lire_fichier(const char* nom) {
+    int fd = ::open(nom, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string contenu;
+    char tampon[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, tampon, sizeof tampon);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        contenu.append(tampon, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return contenu;
+}
+
+void signaler(const std::string& raison) {
+    std::printf("Erreur alarme système : %s\n", raison.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+std::string texte_heure_reveil(HeureReveil h, char separateur) {
+    auto deux = [](int v) { return (v >= 0 && v <= 9 ? "0" : "") + std::to_string(v); };
+    return deux(h.heure) + separateur + deux(h.minute);
+}
+
+std::optional<HeureReveil> lire_heure_saisie(std::string_view texte) {
+    std::string t(sans_blancs_autour(texte));
+    for (size_t p; (p = t.find(REVEIL_SYMBOLE)) != std::string::npos;) t.erase(p, REVEIL_SYMBOLE.size());
+    std::erase_if(t, [](char c) { return c == 'R' || c == ' '; });
+
+    char separateur;
+    if (t.find('.') != std::string::npos)
+        separateur = '.';
+    else if (t.find(':') != std::string::npos)
+        separateur = ':';
+    else
+        return std::nullopt;
+    auto parts = decouper(t, separateur);
+    if (parts.size() != 2) return std::nullopt;
+    auto heure = lire_entier(parts[0]);
+    auto minute = lire_entier(parts[1]);
+    if (!heure || !minute || *heure < 0 || *heure > 23 || *minute < 0 || *minute > 59) return std::nullopt;
+    return HeureReveil{*heure, *minute};
+}
+
+std::string texte_etat_reveil(const EtatReveil& etat) {
+    return std::string(etat.actif ? "1" : "0") + "," + std::to_string(etat.heure.heure) + "," +
+           std::to_string(etat.heure.minute);
+}
+
+std::optional<EtatReveil> lire_etat_reveil(std::string_view contenu) {
+    auto champs = decouper(sans_blancs_autour(contenu), ',');
+    if (champs.size() < 3) return std::nullopt;
+    auto heure = lire_entier(sans_blancs_autour(champs[1]));
+    auto minute = lire_entier(sans_blancs_autour(champs[2]));
+    if (!heure || !minute) return std::nullopt;
+    return EtatReveil{champs[0] == "1", {*heure, *minute}};
+}
+
+std::optional<std::string> ecrire_fichier_reveil(const std::string& nom, std::string_view contenu) {
+    struct stat st {};
+    const bool existe = ::lstat(nom.c_str(), &st) == 0;
+    // A link is written through, so that it goes on pointing where it did.
+    if (existe && S_ISLNK(st.st_mode)) return ecrire_sur_place(nom, contenu);
+    // A file we may not write stays as it is, as it would when written in place.
+    if (existe && S_ISREG(st.st_mode) && ::access(nom.c_str(), W_OK) != 0) return raison(errno);
+
+    // A fresh file next to it, renamed over it once complete, so that an
+    // interrupted save never leaves a truncated state file.
+    static unsigned long compteur = 0;
+    const std::filesystem::path chemin(nom);
+    std::string temporaire;
+    int fd = -1;
+    for (int essai = 0; essai < 100 && fd < 0; ++essai) {
+        std::string base = "." + chemin.filename().string() + "." + std::to_string(::getpid()) + "." +
+                           std::to_string(++compteur);
+        temporaire = (chemin.parent_path() / base).string();
+        fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    // No new file can be made in that folder: the file itself may still be writable.
+    if (fd < 0) return ecrire_sur_place(nom, contenu);
+
+    if (existe && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
+    bool ok = ecrire_tout(fd, contenu) && ::fsync(fd) == 0;
+    int erreur = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        erreur = errno;
+    }
+    if (ok && ::rename(temporaire.c_str(), nom.c_str()) != 0) {
+        ok = false;
+        erreur = errno;
+    }
+    if (!ok) {
+        ::unlink(temporaire.c_str());
+        return raison(erreur);
+    }
+    return std::nullopt;
+}
+
+Reveil::Reveil(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, son::Sons& sons,
+               std::string nom_appli, FenetreReveil fenetre)
+    : affichage_(affichage),
+      horloge_(horloge),
+      planificateur_(planificateur),
+      sons_(sons),
+      nom_appli_(std::move(nom_appli)),
+      fenetre_(std::move(fenetre)) {
+    if (!fenetre_.remettre_job) fenetre_.remettre_job = remettre_a_at;
+}
+
+Reveil::~Reveil() { annuler_et_oublier(planificateur_, reveil_job_); }
+
+void Reveil::titre(const std::string& t) const {
+    if (fenetre_.titre) fenetre_.titre(t);
+}
+
+void Reveil::creer_bouton() const {
+    if (fenetre_.creer_bouton) fenetre_.creer_bouton();
+}
+
+void Reveil::reveil() {
+    if (reveil_actif_) {
+        reveil_actif_ = false;
+        annuler_et_oublier(planificateur_, reveil_job_);
+        titre(nom_appli_);
+        creer_bouton();
+        sauvegarder_reveil();
+        return;
+    }
+    if (auto h = lire_heure_saisie(affichage_.texte())) reveil_heure_ = *h;
+    reveil_actif_ = true;
+    sauvegarder_reveil();
+    creer_bouton();
+    annuler_et_oublier(planificateur_, reveil_job_);
+    verifier_reveil();
+}
+
+void Reveil::verifier_reveil() {
+    if (!reveil_actif_) return;
+    HeureLocale maintenant = horloge_.locale();
+    if (maintenant.heure == reveil_heure_.heure && maintenant.minute == reveil_heure_.minute) {
+        sonner();
+        return;
+    }
+    titre("Réveil à " + texte_heure_reveil(reveil_heure_, ':'));
+    reveil_job_ = planificateur_.planifier(DELAI_REVEIL_MS, [this] {
+        reveil_job_.reset();
+        verifier_reveil();
+    });
+}
+
+void Reveil::sonner() {
+    sons_.joue_son("alarme");
+    // Written directly, not through the display's clear: a running
+    // stopwatch or countdown goes on.
+    affichage_.aspect_alerte();
+    affichage_.remplacer(std::string(REVEIL_SYMBOLE) + " " + texte_heure_reveil(reveil_heure_, ':'));
+    reveil_actif_ = false;
+    creer_bouton();
+    sauvegarder_reveil();
+    titre(nom_appli_);
+    reveil_job_.reset();
+}
+
+void Reveil::sauvegarder_reveil() {
+    if (auto erreur = ecrire_fichier_reveil(REVEIL_FILE, texte_etat_reveil({reveil_actif_, reveil_heure_}))) {
+        signaler(*erreur);
+        return;
+    }
+    if (!reveil_actif_) return;
+    if (auto erreur = fenetre_.remettre_job(texte_heure_reveil(reveil_heure_, ':'),
+                                            ligne_aplay(son::resource_path("alarme.wav"))))
+        signaler(*erreur);
+}
+
+void Reveil::charger_reveil() {
+    std::optional<EtatReveil> etat;
+    if (auto contenu = lire_fichier(REVEIL_FILE)) etat = lire_etat_reveil(*contenu);
+    if (!etat) {
+        reveil_actif_ = false;
+        reveil_heure_ = HeureReveil{};
+        return;
+    }
+    reveil_actif_ = etat->actif;
+    reveil_heure_ = etat->heure;
+    if (reveil_actif_) verifier_reveil();
+    creer_bouton();
+}
+
+bool Reveil::confirmer_fermeture() {
+    if (!reveil_actif_ || !fenetre_.question) return true;
+    return fenetre_.question("Réveil actif", "Le réveil est réglé pour " + texte_heure_reveil(reveil_heure_, ':') +
+                                                 ".\n    Voulez-vous quitter ?");
+}
+
+}  // namespace temps

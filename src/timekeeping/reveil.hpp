@@ -1,0 +1,113 @@
+// The alarm clock: armed or not, the alarm time, the check once a second
+// that rings in the alarm minute, the state file in the working directory,
+// and the job handed to `at` at each arming.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sound/sons.hpp"
+#include "timekeeping/affichage.hpp"
+#include "timekeeping/horloge.hpp"
+#include "timekeeping/planificateur.hpp"
+
+namespace temps {
+
+// Relative on purpose: the state lives in the current working directory.
+inline constexpr const char* REVEIL_FILE = "vornicelle_reveil.txt";
+inline constexpr int DELAI_REVEIL_MS = 1000;
+inline constexpr const char* COULEUR_REVEIL_ACTIF = "#FF4444";
+inline constexpr const char* COULEUR_REVEIL_INACTIF = "#6F6A20";
+
+struct HeureReveil {
+    int heure = 7;
+    int minute = 0;
+    friend bool operator==(HeureReveil, HeureReveil) = default;
+};
+
+struct EtatReveil {
+    bool actif = false;
+    HeureReveil heure;
+    friend bool operator==(const EtatReveil&, const EtatReveil&) = default;
+};
+
+// HH, `separateur`, MM: 0 to 9 get a leading zero, any other value is
+// plain decimal ("07:30", "25:99", "-1:123").
+std::string texte_heure_reveil(HeureReveil h, char separateur);
+
+// The time typed in the display field (7.30, 07:30, ⏰ 07:30 ...), or
+// nothing when it cannot be used.
+std::optional<HeureReveil> lire_heure_saisie(std::string_view texte);
+
+// The state file's content "1,7,30", and back. Reading gives nothing for a
+// malformed content; the time is taken without a range test.
+std::string texte_etat_reveil(const EtatReveil& etat);
+std::optional<EtatReveil> lire_etat_reveil(std::string_view contenu);
+
+// Writes `contenu` as the whole of file `nom`: through a fresh file in the
+// same folder renamed over it, or in place where no such file can be made
+// there. Gives the reason of a failure.
+std::optional<std::string> ecrire_fichier_reveil(const std::string& nom, std::string_view contenu);
+
+// What the alarm needs of the window and of the system around it.
+struct FenetreReveil {
+    std::function<void(const std::string& titre)> titre;
+    // Destroys the alarm button and builds it anew from the current state.
+    std::function<void()> creer_bouton;
+    // The modal yes/no question; true for yes.
+    std::function<bool(const std::string& titre, const std::string& message)> question;
+    // Hands the job line to `at` for time HH:MM; gives the reason when `at`
+    // cannot be started. Defaults to remettre_a_at.
+    std::function<std::optional<std::string>(const std::string& heure, std::string_view ligne)> remettre_job;
+};
+
+class Reveil {
+public:
+    Reveil(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, son::Sons& sons,
+           std::string nom_appli, FenetreReveil fenetre);
+    Reveil(const Reveil&) = delete;
+    Reveil& operator=(const Reveil&) = delete;
+    ~Reveil();
+
+    // The alarm button's action: disarms when armed, else reads a time from
+    // the display field and arms.
+    void reveil();
+    // Rings in the alarm minute, otherwise checks again in a second.
+    void verifier_reveil();
+    // Writes the state file; when armed, hands the job to `at`.
+    void sauvegarder_reveil();
+    // Start-up: reads the state file; checks at once when it says armed;
+    // builds the button unless the file was missing or malformed.
+    void charger_reveil();
+    // The close request: true when the window may go (not armed, or the
+    // user said yes).
+    bool confirmer_fermeture();
+
+    bool reveil_actif() const { return reveil_actif_; }
+    HeureReveil reveil_heure() const { return reveil_heure_; }
+    const std::optional<Job>& reveil_job() const { return reveil_job_; }
+
+    // The button's label HH.MM and its colour.
+    std::string texte_bouton() const { return texte_heure_reveil(reveil_heure_, '.'); }
+    const char* couleur_bouton() const { return reveil_actif_ ? COULEUR_REVEIL_ACTIF : COULEUR_REVEIL_INACTIF; }
+
+private:
+    void sonner();
+    void titre(const std::string& t) const;
+    void creer_bouton() const;
+
+    Affichage& affichage_;
+    const Horloge& horloge_;
+    Planificateur& planificateur_;
+    son::Sons& sons_;
+    std::string nom_appli_;
+    FenetreReveil fenetre_;
+
+    bool reveil_actif_ = false;
+    HeureReveil reveil_heure_;
+    std::optional<Job> reveil_job_;
+};
+
+}  // namespace temps

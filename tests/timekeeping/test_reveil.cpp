@@ -1,0 +1,566 @@
+// The alarm clock without Tk: arming from the field's text, the checks and
+// the ringing, the state file, the job handed to `at`, the close decision.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "fakes.hpp"
+#include "sound/processus.hpp"
+#include "timekeeping/at.hpp"
+#include "timekeeping/reveil.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using temps::HeureReveil;
+
+constexpr const char* NOM_APPLI = "Vornicelle 26.2";
+
+std::string lire(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return "<absent>";
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void ecrire(const fs::path& p, std::string_view contenu) {
+    std::ofstream(p, std::ios::binary) << contenu;
+}
+
+class ReveilTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char modele[] = "/tmp/vornicelle-reveil-XXXXXX";
+        ASSERT_NE(mkdtemp(modele), nullptr);
+        dossier_ = modele;
+        ancien_dossier_ = fs::current_path();
+        fs::current_path(dossier_);
+        const char* path = std::getenv("PATH");
+        ancien_path_ = path ? path : "/usr/bin:/bin";
+        setenv("PATH", (std::string(VORNICELLE_FAKE_BIN) + ":" + ancien_path_).c_str(), 1);
+        setenv("VORNICELLE_TEST_LOG", (dossier_ / "journal.txt").c_str(), 1);
+        horloge_.heure = temps::HeureLocale{9, 7, 0, 5, 1};
+    }
+    void TearDown() override {
+        reveil_.reset();
+        fs::current_path(ancien_dossier_);
+        setenv("PATH", ancien_path_.c_str(), 1);
+        unsetenv("VORNICELLE_TEST_LOG");
+        std::error_code ec;
+        fs::permissions(dossier_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dossier_, ec);
+    }
+
+    // The alarm, with the job for `at` recorded here, or handed to the real
+    // hand-over (and so to the fake `at` on PATH).
+    temps::Reveil& creer(bool vrai_at = false) {
+        temps::FenetreReveil f;
+        f.titre = [this](const std::string& t) { titres_.push_back(t); };
+        f.creer_bouton = [this] {
+            boutons_.push_back(reveil_->texte_bouton() + " " + reveil_->couleur_bouton());
+        };
+        f.question = [this](const std::string& titre, const std::string& message) {
+            questions_.push_back(titre + "|" + message);
+            return reponse_;
+        };
+        if (!vrai_at)
+            f.remettre_job = [this](const std::string& heure, std::string_view ligne) -> std::optional<std::string> {
+                jobs_.push_back(heure + " " + std::string(ligne));
+                return std::nullopt;
+            };
+        reveil_ = std::make_unique<temps::Reveil>(affichage_, horloge_, planificateur_, sons_, NOM_APPLI, f);
+        return *reveil_;
+    }
+
+    // Types `texte` into the field and presses the alarm button.
+    void presser(const std::string& texte) {
+        affichage_.contenu = texte;
+        reveil_->reveil();
+    }
+
+    std::string fichier() const { return lire(dossier_ / temps::REVEIL_FILE); }
+    std::string ligne_job(const std::string& heure) const {
+        return heure + " aplay '" + (fs::current_path() / "alarme.wav").string() + "'\n";
+    }
+
+    fs::path dossier_, ancien_dossier_;
+    std::string ancien_path_;
+    test::HorlogeFixe horloge_;
+    test::PlanificateurVirtuel planificateur_{&horloge_};
+    test::AffichageMemoire affichage_;
+    test::SonsEnregistres sons_;
+    std::vector<std::string> titres_, boutons_, questions_, jobs_;
+    bool reponse_ = true;
+    std::unique_ptr<temps::Reveil> reveil_;
+};
+
+TEST(LireHeureSaisie, AcceptesEtRefuses) {
+    struct Cas {
+        const char* texte;
+        std::optional<HeureReveil> attendu;
+    };
+    const Cas cas[] = {
+        {"7.30", HeureReveil{7, 30}},
+        {"07:30", HeureReveil{7, 30}},
+        {"7.3", HeureReveil{7, 3}},  // the part after the separator counts minutes
+        {"19:45", HeureReveil{19, 45}},
+        {"07.00", HeureReveil{7, 0}},
+        {"0.0", HeureReveil{0, 0}},
+        {"23:59", HeureReveil{23, 59}},
+        {"\u23F0 07:30", HeureReveil{7, 30}},  // the ringing alarm's own text
+        {"R 7 . 30", HeureReveil{7, 30}},       // capital R and blanks go
+        {"\t 7.30 \n", HeureReveil{7, 30}},     // white space at both ends goes
+        {"\u00A07.30\u2003", HeureReveil{7, 30}},
+        {"+7.+30", HeureReveil{7, 30}},
+        {"-0.30", HeureReveil{0, 30}},
+        {"007.0030", HeureReveil{7, 30}},
+        {"\u0667.\u0663\u0660", HeureReveil{7, 30}},  // Arabic-Indic digits
+        {"\uFF17:\uFF13\uFF10", HeureReveil{7, 30}},  // fullwidth digits
+        {"0", std::nullopt},
+        {"", std::nullopt},
+        {"730", std::nullopt},
+        {"24.00", std::nullopt},
+        {"7.60", std::nullopt},
+        {"-1.30", std::nullopt},
+        {"7.30.15", std::nullopt},
+        {".30", std::nullopt},
+        {"7.", std::nullopt},
+        {"7:30.5", std::nullopt},  // split at ".", giving "7:30" and "5"
+        {"7.30:15", std::nullopt},
+        {"r7.30", std::nullopt},   // only the capital R is removed
+        {"7\t.30", std::nullopt},  // a tab inside is not a removed blank
+        {"7..30", std::nullopt},
+        {"+.30", std::nullopt},
+        {"7,30", std::nullopt},
+        {"1e1.30", std::nullopt},
+        {"\u00B2.30", std::nullopt},  // superscript two is not a decimal digit
+        {"4294967303.30", std::nullopt},  // 2^32 + 7: beyond the integer range, not 7
+        {"7.99999999999999999999", std::nullopt},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        auto h = temps::lire_heure_saisie(c.texte);
+        EXPECT_EQ(h.has_value(), c.attendu.has_value());
+        if (h && c.attendu) {
+            EXPECT_EQ(*h, *c.attendu);
+        }
+    }
+}
+
+TEST_F(ReveilTest, PremierDemarrageSansFichier) {
+    creer().charger_reveil();
+    EXPECT_FALSE(reveil_->reveil_actif());
+    EXPECT_EQ(reveil_->texte_bouton(), "07.00");
+    EXPECT_STREQ(reveil_->couleur_bouton(), "#6F6A20");
+    // The button is left to the start-up's own call; nothing else happens.
+    EXPECT_TRUE(boutons_.empty());
+    EXPECT_TRUE(titres_.empty());
+    EXPECT_EQ(planificateur_.en_attente(), 0u);
+    EXPECT_EQ(fichier(), "<absent>");
+}
+
+TEST_F(ReveilTest, ArmerPuisVerifierChaqueSecondeJusquaSonner) {
+    creer();
+    presser("7.30");
+    EXPECT_TRUE(reveil_->reveil_actif());
+    EXPECT_EQ(reveil_->reveil_heure(), (HeureReveil{7, 30}));
+    EXPECT_EQ(fichier(), "1,7,30");
+    EXPECT_EQ(jobs_, std::vector<std::string>{ligne_job("07:30")});
+    EXPECT_EQ(boutons_, std::vector<std::string>{"07.30 #FF4444"});
+    EXPECT_EQ(affichage_.contenu, "7.30");  // the field still shows what was typed
+    EXPECT_EQ(titres_, std::vector<std::string>{"Réveil à 07:30"});  // at once
+    EXPECT_EQ(planificateur_.en_attente(temps::DELAI_REVEIL_MS), 1u);
+
+    // A check every second, each one setting the title again.
+    for (int i = 1; i <= 3; ++i) {
+        planificateur_.avancer(1000);
+        EXPECT_EQ(titres_.size(), static_cast<size_t>(1 + i));
+        EXPECT_EQ(titres_.back(), "Réveil à 07:30");
+        EXPECT_EQ(planificateur_.en_attente(), 1u);
+    }
+    horloge_.heure = {7, 29, 1, 6, 1};
+    planificateur_.avancer(1000);
+    EXPECT_TRUE(reveil_->reveil_actif());
+    EXPECT_TRUE(sons_.joues.empty());
+
+    // Only hour and minute count: the first check within 07:30 rings.
+    horloge_.heure = {7, 30, 1, 6, 1};
+    planificateur_.avancer(1000);
+    EXPECT_EQ(sons_.joues, std::vector<std::string>{"alarme"});
+    EXPECT_EQ(affichage_.contenu, "\u23F0 07:30");
+    EXPECT_EQ(affichage_.justify, "center");
+    EXPECT_EQ(affichage_.bg, "#FF4444");
+    EXPECT_EQ(affichage_.fg, "white");
+    EXPECT_FALSE(reveil_->reveil_actif());
+    EXPECT_FALSE(reveil_->reveil_job());
+    EXPECT_EQ(fichier(), "0,7,30");
+    EXPECT_EQ(titres_.back(), NOM_APPLI);
+    EXPECT_EQ(boutons_.back(), "07.30 #6F6A20");
+    EXPECT_EQ(jobs_.size(), 1u);  // ringing hands no job
+    // Once only: no further check.
+    EXPECT_EQ(planificateur_.en_attente(), 0u);
+    planificateur_.avancer(60'000);
+    EXPECT_EQ(sons_.joues.size(), 1u);
+}
+
+TEST_F(ReveilTest, ArmerDansLaMinuteCouranteSonneDansLaMemePression) {
+    creer();
+    presser("9.07");
+    EXPECT_EQ(sons_.joues, std::vector<std::string>{"alarme"});
+    EXPECT_EQ(affichage_.contenu, "\u23F0 09:07");
+    EXPECT_EQ(affichage_.bg, "#FF4444");
+    EXPECT_FALSE(reveil_->reveil_actif());
+    EXPECT_EQ(fichier(), "0,9,7");
+    // The job handed over during that press stays handed over.
+    EXPECT_EQ(jobs_, std::vector<std::string>{ligne_job("09:07")});
+    EXPECT_EQ(titres_, std::vector<std::string>{NOM_APPLI});
+    EXPECT_EQ(planificateur_.en_attente(), 0u);
+
+    // The alert text itself arms the same time again, and it rings again.
+    presser(affichage_.contenu);
+    EXPECT_EQ(reveil_->reveil_heure(), (HeureReveil{9, 7}));
+    EXPECT_EQ(sons_.joues.size(), 2u);
+    EXPECT_EQ(jobs_.size(), 2u);
+    EXPECT_EQ(affichage_.contenu, "\u23F0 09:07");
+}
+
+TEST_F(ReveilTest, TexteInutilisableArmeLHeurePrecedente) {
+    creer();
+    presser("24.00");
+    EXPECT_TRUE(reveil_->reveil_actif());
+    EXPECT_EQ(reveil_->reveil_heure(), (HeureReveil{7, 0}));
+    EXPECT_EQ(fichier(), "1,7,0");
+    EXPECT_EQ(jobs_, std::vector<std::string>{ligne_job("07:00")});
+    EXPECT_EQ(affichage_.contenu, "24.00");
+    EXPECT_TRUE(sons_.joues.empty());
+}
+
+TEST_F(ReveilTest, DesarmerSansSonnerEtReArmer) {
+    creer();
+    presser("19:45");
+    ASSERT_EQ(planificateur_.en_attente(), 1u);
+    presser("123");
+    EXPECT_FALSE(reveil_->reveil_actif());
+    EXPECT_FALSE(reveil_->reveil_job());
+    EXPECT_EQ(planificateur_.en_attente(), 0u);  // the pending check is cancelled
+    EXPECT_EQ(titres_.back(), NOM_APPLI);
+    EXPECT_EQ(boutons_.back(), "19.45 #6F6A20");
+    EXPECT_EQ(fichier(), "0,19,45");
+    EXPECT_EQ(jobs_.size(), 1u);  // disarming hands no job and withdraws none
+    EXPECT_EQ(affichage_.contenu, "123");
+    EXPECT_TRUE(sons_.joues.empty());
+    // With the pending check gone, no title comes back.
+    size_t titres = titres_.size();
+    planificateur_.avancer(5000);
+    EXPECT_EQ(titres_.size(), titres);
+
+    // Arming the same time again hands a second job.
+    presser("19:45");
+    EXPECT_EQ(jobs_, (std::vector<std::string>{ligne_job("19:45"), ligne_job("19:45")}));
+    EXPECT_EQ(planificateur_.en_attente(), 1u);
+}
+
+TEST_F(ReveilTest, ChargerLeFichierDEtat) {
+    struct Cas {
+        const char* contenu;  // nullptr: no file
+        bool actif;
+        HeureReveil heure;
+        bool bouton;  // built by the loading itself
+    };
+    const Cas cas[] = {
+        {nullptr, false, {7, 0}, false},
+        {"1,7,30", true, {7, 30}, true},
+        {"1, 7, 30", true, {7, 30}, true},
+        {" \n1,7,30\n", true, {7, 30}, true},
+        {"1 ,7,30", false, {7, 30}, true},  // the first field is not exactly "1"
+        {"1,7", false, {7, 0}, false},
+        {"1,7,30,x", true, {7, 30}, true},
+        {"1,7,30,", true, {7, 30}, true},
+        {"0,19,5", false, {19, 5}, true},
+        {"x,19,5", false, {19, 5}, true},
+        {"1,25,99", true, {25, 99}, true},
+        {"1,-1,123", true, {-1, 123}, true},
+        {"1,+7,\u0663\u0660", true, {7, 30}, true},
+        {"1,,30", false, {7, 0}, false},
+        {"1,7.5,30", false, {7, 0}, false},
+        {"1,99999999999,0", false, {7, 0}, false},
+        {"", false, {7, 0}, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.contenu ? c.contenu : "(no file)");
+        std::error_code ec;
+        fs::remove(dossier_ / temps::REVEIL_FILE, ec);
+        if (c.contenu) ecrire(dossier_ / temps::REVEIL_FILE, c.contenu);
+        titres_.clear();
+        boutons_.clear();
+        jobs_.clear();
+        creer().charger_reveil();
+        EXPECT_EQ(reveil_->reveil_actif(), c.actif);
+        EXPECT_EQ(reveil_->reveil_heure(), c.heure);
+        EXPECT_EQ(boutons_.size(), c.bouton ? 1u : 0u);
+        std::string hhmm = temps::texte_heure_reveil(c.heure, ':');
+        if (c.actif)
+            EXPECT_EQ(titres_, std::vector<std::string>{"Réveil à " + hhmm});
+        else
+            EXPECT_TRUE(titres_.empty());
+        EXPECT_EQ(planificateur_.en_attente(), c.actif ? 1u : 0u);
+        // Loading neither writes the file nor hands a job to `at`.
+        EXPECT_EQ(fichier(), c.contenu ? c.contenu : "<absent>");
+        EXPECT_TRUE(jobs_.empty());
+        EXPECT_TRUE(sons_.joues.empty());
+        reveil_.reset();
+    }
+}
+
+TEST_F(ReveilTest, HeureStockeeHorsBornesNeSonneJamais) {
+    ecrire(dossier_ / temps::REVEIL_FILE, "1,25,99");
+    creer().charger_reveil();
+    EXPECT_EQ(reveil_->texte_bouton(), "25.99");
+    EXPECT_EQ(boutons_, std::vector<std::string>{"25.99 #FF4444"});
+    for (int h = 0; h < 24; ++h) {
+        for (int m = 0; m < 60; ++m) {
+            horloge_.heure.heure = h;
+            horloge_.heure.minute = m;
+            planificateur_.avancer(1000);
+        }
+    }
+    EXPECT_TRUE(reveil_->reveil_actif());
+    EXPECT_TRUE(sons_.joues.empty());
+    EXPECT_EQ(titres_.back(), "Réveil à 25:99");
+}
+
+TEST_F(ReveilTest, AlarmeStockeeSonneAuChargement) {
+    ecrire(dossier_ / temps::REVEIL_FILE, "1,9,7");
+    creer().charger_reveil();
+    EXPECT_EQ(sons_.joues, std::vector<std::string>{"alarme"});
+    EXPECT_EQ(affichage_.contenu, "\u23F0 09:07");
+    EXPECT_EQ(affichage_.bg, "#FF4444");
+    EXPECT_FALSE(reveil_->reveil_actif());
+    EXPECT_EQ(fichier(), "0,9,7");
+    EXPECT_TRUE(jobs_.empty());
+    EXPECT_EQ(titres_, std::vector<std::string>{NOM_APPLI});
+    EXPECT_EQ(boutons_.back(), "09.07 #6F6A20");
+}
+
+TEST_F(ReveilTest, FichierImpossibleAEcrireUneLigneEtPasDeJob) {
+    // A folder where the file should be: it can be neither replaced nor written.
+    fs::create_directory(dossier_ / temps::REVEIL_FILE);
+    creer();
+    testing::internal::CaptureStdout();
+    presser("7.30");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Erreur alarme système : Is a directory\n");
+    EXPECT_TRUE(jobs_.empty());
+    // The failure changes nothing in memory: armed, checking.
+    EXPECT_TRUE(reveil_->reveil_actif());
+    EXPECT_EQ(reveil_->reveil_heure(), (HeureReveil{7, 30}));
+    EXPECT_EQ(titres_.back(), "Réveil à 07:30");
+    EXPECT_EQ(planificateur_.en_attente(), 1u);
+    // No stray file is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier_), {}), 1);
+
+    testing::internal::CaptureStdout();
+    presser("");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Erreur alarme système : Is a directory\n");
+    EXPECT_FALSE(reveil_->reveil_actif());
+}
+
+TEST_F(ReveilTest, AtIntrouvableUneLigneEtResteArme) {
+    fs::create_directory(dossier_ / "vide");
+    setenv("PATH", (dossier_ / "vide").c_str(), 1);
+    creer(true);
+    testing::internal::CaptureStdout();
+    presser("7.30");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Erreur alarme système : No such file or directory\n");
+    EXPECT_TRUE(reveil_->reveil_actif());
+    EXPECT_EQ(fichier(), "1,7,30");
+    EXPECT_EQ(titres_.back(), "Réveil à 07:30");
+}
+
+TEST_F(ReveilTest, RemiseAAtArgumentEtLigne) {
+    creer(true);
+    presser("7.5");
+    // The fake `at` has been waited for: its record is complete.
+    std::string quote = "'" + (fs::current_path() / "alarme.wav").string() + "'";
+    EXPECT_EQ(lire(dossier_ / "journal.txt"), "at 07:05\naplay " + quote + "\n");
+}
+
+TEST(RemiseAAt, CheminsHostilesJouentLeFichierEtRienDAutre) {
+    char modele[] = "/tmp/vornicelle-at-XXXXXX";
+    ASSERT_NE(mkdtemp(modele), nullptr);
+    const fs::path racine = modele;
+    const fs::path ancien = fs::current_path();
+    const std::string ancien_path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    // A fake aplay that records each of its arguments, NUL-terminated.
+    fs::create_directory(racine / "bin");
+    ecrire(racine / "bin" / "aplay", "#!/bin/sh\nprintf '%s\\0' \"$@\" >> \"$APLAY_LOG\"\n");
+    fs::permissions(racine / "bin" / "aplay", fs::perms::owner_all);
+    setenv("APLAY_LOG", (racine / "aplay.log").c_str(), 1);
+    setenv("VORNICELLE_TEST_LOG", (racine / "journal.txt").c_str(), 1);
+    setenv("PATH", ((racine / "bin").string() + ":" + VORNICELLE_FAKE_BIN + ":" + ancien_path).c_str(), 1);
+
+    const char* noms[] = {
+        "a b  c",
+        "l'heure",
+        "'",
+        "''\\''",
+        "\"guillemets\"",
+        "$(touch pwned)",
+        "`touch pwned`",
+        "x; touch pwned; y",
+        "x' ; touch pwned ; echo '",
+        "ligne\nsuivante",
+        "fin\n",
+        "$HOME ${PATH} $0 *",
+        "back\\slash\\",
+        "r\u00E9veil \u23F0 | & < > # ~",
+        "-n",
+    };
+    int numero = 0;
+    for (const char* nom : noms) {
+        SCOPED_TRACE(nom);
+        const fs::path cas = racine / ("cas" + std::to_string(++numero));
+        const fs::path ici = cas / nom;
+        fs::create_directories(ici);
+        fs::current_path(ici);
+        const std::string fichier = (fs::current_path() / "alarme.wav").string();
+        std::error_code ec;
+        fs::remove(racine / "journal.txt", ec);
+        fs::remove(racine / "aplay.log", ec);
+
+        ASSERT_EQ(temps::remettre_a_at("07:30", temps::ligne_aplay(son::resource_path("alarme.wav"))), std::nullopt);
+        const std::string journal = lire(racine / "journal.txt");
+        ASSERT_EQ(journal.rfind("at 07:30\n", 0), 0u) << journal;
+        const std::string job = journal.substr(9);
+        EXPECT_EQ(job, "aplay " + temps::citer_sh(fichier) + "\n");
+
+        // Run the recorded job as `at` does, with /bin/sh, from that folder.
+        ecrire(cas / "job", job);
+        auto pid = son::lancer({"sh", (cas / "job").string()});
+        ASSERT_TRUE(pid);
+        auto statut = son::attendre(*pid);
+        ASSERT_TRUE(statut);
+        EXPECT_TRUE(WIFEXITED(*statut) && WEXITSTATUS(*statut) == 0);
+        EXPECT_EQ(lire(racine / "aplay.log"), fichier + std::string(1, '\0'));
+        fs::current_path(ancien);
+    }
+    // Nothing else ran: no file named "pwned" anywhere.
+    for (const auto& e : fs::recursive_directory_iterator(racine))
+        EXPECT_NE(e.path().filename(), "pwned") << e.path();
+
+    fs::current_path(ancien);
+    setenv("PATH", ancien_path.c_str(), 1);
+    unsetenv("APLAY_LOG");
+    unsetenv("VORNICELLE_TEST_LOG");
+    fs::remove_all(racine);
+}
+
+TEST(RemiseAAt, AtQuiNeLitPasSonEntree) {
+    // An `at` that ends at once: writing a job longer than the pipe holds
+    // meets the closed pipe, and that must neither kill us nor block.
+    char modele[] = "/tmp/vornicelle-at-XXXXXX";
+    ASSERT_NE(mkdtemp(modele), nullptr);
+    const fs::path racine = modele;
+    const std::string ancien_path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    ecrire(racine / "at", "#!/bin/sh\nexit 0\n");
+    fs::permissions(racine / "at", fs::perms::owner_all);
+    setenv("PATH", (racine.string() + ":" + ancien_path).c_str(), 1);
+    EXPECT_EQ(temps::remettre_a_at("07:30", std::string(4 << 20, 'x')), std::nullopt);
+    setenv("PATH", ancien_path.c_str(), 1);
+    fs::remove_all(racine);
+}
+
+// Runs `fn` in a child process as an ordinary user (nobody when we are
+// root, so that file permissions apply); gives its exit code.
+int en_utilisateur_ordinaire(const std::function<int()>& fn) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        _exit(fn());
+    }
+    int statut = 0;
+    waitpid(pid, &statut, 0);
+    return WIFEXITED(statut) ? WEXITSTATUS(statut) : 200;
+}
+
+TEST_F(ReveilTest, EcritureParFichierRenommeOuSurPlace) {
+    const std::string nom = temps::REVEIL_FILE;
+    // Through a renamed file: exact content, the old file's mode kept, no
+    // stray file left.
+    ecrire(nom, "0,19,5 and a longer tail");
+    fs::permissions(nom, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(temps::ecrire_fichier_reveil(nom, "1,7,30"), std::nullopt);
+    EXPECT_EQ(lire(nom), "1,7,30");
+    EXPECT_EQ(fs::status(nom).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier_), {}), 1);
+
+    // A folder we may not write, holding a file we may: written in place.
+    const fs::path ferme = dossier_ / "ferme";
+    fs::create_directory(ferme);
+    ecrire(ferme / nom, "0,19,5 and a longer tail");
+    fs::permissions(dossier_, fs::perms::all, fs::perm_options::add);
+    fs::permissions(ferme / nom, fs::perms::all);
+    fs::permissions(ferme, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    std::string cible = (ferme / nom).string();
+    EXPECT_EQ(en_utilisateur_ordinaire([&] { return temps::ecrire_fichier_reveil(cible, "1,7,30") ? 1 : 0; }), 0);
+    EXPECT_EQ(lire(ferme / nom), "1,7,30");
+    // ... but not created there.
+    std::string absent = (ferme / "autre.txt").string();
+    EXPECT_EQ(en_utilisateur_ordinaire([&] {
+                  auto e = temps::ecrire_fichier_reveil(absent, "1,7,30");
+                  return e == std::optional<std::string>("Permission denied") ? 0 : 1;
+              }),
+              0);
+    EXPECT_FALSE(fs::exists(ferme / "autre.txt"));
+
+    // A file we may not write stays as it was, even in a writable folder.
+    const fs::path ouvert = dossier_ / "ouvert";
+    fs::create_directory(ouvert);
+    fs::permissions(ouvert, fs::perms::all);
+    ecrire(ouvert / nom, "0,19,5");
+    fs::permissions(ouvert / nom, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    cible = (ouvert / nom).string();
+    EXPECT_EQ(en_utilisateur_ordinaire([&] {
+                  auto e = temps::ecrire_fichier_reveil(cible, "1,7,30");
+                  return e == std::optional<std::string>("Permission denied") ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(lire(ouvert / nom), "0,19,5");
+    fs::permissions(ferme, fs::perms::owner_all, fs::perm_options::add);
+}
+
+TEST_F(ReveilTest, FermetureDemandeSeulementSiArme) {
+    creer();
+    EXPECT_TRUE(reveil_->confirmer_fermeture());
+    EXPECT_TRUE(questions_.empty());
+
+    presser("7.30");
+    reponse_ = false;
+    EXPECT_FALSE(reveil_->confirmer_fermeture());
+    EXPECT_EQ(questions_,
+              std::vector<std::string>{"Réveil actif|Le réveil est réglé pour 07:30.\n    Voulez-vous quitter ?"});
+    // "No" changes nothing: the checks go on.
+    size_t titres = titres_.size();
+    planificateur_.avancer(1000);
+    EXPECT_TRUE(reveil_->reveil_actif());
+    EXPECT_EQ(titres_.size(), titres + 1);
+    EXPECT_EQ(planificateur_.en_attente(), 1u);
+
+    reponse_ = true;
+    EXPECT_TRUE(reveil_->confirmer_fermeture());
+    EXPECT_EQ(questions_.size(), 2u);
+    // Closing saves nothing: the file still says armed.
+    EXPECT_EQ(fichier(), "1,7,30");
+}
+
+}  // namespace
