@@ -27,9 +27,10 @@ inline constexpr std::size_t MAX_CHIFFRES_LITTERAL = 301'030;
 inline constexpr std::size_t MAX_LONGUEUR_TEXTE = 500'000;
 
 // Nesting of parentheses and powers: each level is a recursion of the parser
-// (five frames for a parenthesis, two for a power), so this bounds the stack
-// it uses to well under a megabyte, sanitizers included, while any text a
-// person writes (dozens of levels) passes.
+// (five frames for a parenthesis, two for a power). At this bound the parser
+// needs under 512 KB of stack in an optimised build and under 1 MB in a debug
+// build with sanitizers, against the 8 MB of the main thread, while any text
+// a person writes (dozens of levels) passes.
 inline constexpr int MAX_IMBRICATION = 1000;
 
 // Signs in one run in front of an operand ("---1"). A run is folded in a loop

@@ -33,7 +33,8 @@ std::string texte_double(double x) {
     int e = 0;
     const auto exposant = sci.substr(marque + 1);
     const char* debut = exposant.data() + (exposant[0] == '+' ? 1 : 0);
-    std::from_chars(debut, exposant.data() + exposant.size(), e);
+    if (std::from_chars(debut, exposant.data() + exposant.size(), e).ec != std::errc{})
+        return {};  // cannot happen: to_chars always writes an exponent
 
     std::string texte = std::signbit(x) ? "-" : "";
     const int n = static_cast<int>(chiffres.size());
