@@ -76,8 +76,8 @@ void Application::demarrer() {
     touches_fonction_.creer_touches();  // Ln, x², Sin, C, log, √, Cos, π
     // [start-up: the stopwatch button btn_chrono with its tooltip]
     touches_fonction_.creer_bouton_hasard();  // btn_hasard with its tooltip
-    // [start-up: the sixteen keypad keys]
-    // [start-up: the keyboard mapping `clavier` bound to <Key> on "."]
+    clavier_.creer_pave();  // the sixteen keypad keys
+    clavier_.lier_clavier();  // the keyboard mapping `clavier` bound to <Key> on "."
     reveil_.creer_bouton_reveil();
     // [start-up: the countdown button (creer_bouton_minuteur)]
 }

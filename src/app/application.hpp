@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/bouton_reveil.hpp"
+#include "app/clavier.hpp"
 #include "app/ecran.hpp"
 #include "app/touches_fonction.hpp"
 #include "sound/processus.hpp"
@@ -48,6 +49,7 @@ public:
     void fermer_application();
 
     Ecran& ecran() { return ecran_; }
+    Clavier& clavier() { return clavier_; }
     ReveilFenetre& reveil() { return reveil_; }
     TouchesFonction& touches_fonction() { return touches_fonction_; }
 
@@ -57,6 +59,7 @@ private:
     const tk::Interp& interp_;
     Services services_;
     Ecran ecran_;
+    Clavier clavier_{interp_, ecran_, services_.sons};  // the keypad and the keyboard mapping
     // The angle-unit selector, the keys of rows 5 and 6 and the die button.
     TouchesFonction touches_fonction_{interp_, ecran_, services_.sons};
     // The alarm clock with its button and the window title while armed.

@@ -14,16 +14,44 @@ namespace son {
 namespace {
 
 // posix_spawn's attribute and file-action objects, released on every path.
+// `ok` is false when the object could not be initialised (no memory).
 struct Attributs {
     posix_spawnattr_t a;
-    Attributs() { posix_spawnattr_init(&a); }
-    ~Attributs() { posix_spawnattr_destroy(&a); }
+    bool ok;
+    Attributs() : ok(posix_spawnattr_init(&a) == 0) {}
+    ~Attributs() {
+        if (ok) posix_spawnattr_destroy(&a);
+    }
 };
 struct Actions {
     posix_spawn_file_actions_t a;
-    Actions() { posix_spawn_file_actions_init(&a); }
-    ~Actions() { posix_spawn_file_actions_destroy(&a); }
+    bool ok;
+    Actions() : ok(posix_spawn_file_actions_init(&a) == 0) {}
+    ~Actions() {
+        if (ok) posix_spawn_file_actions_destroy(&a);
+    }
 };
+
+// Default dispositions for every signal and an empty mask in the child:
+// Tcl ignores SIGPIPE, and an ignored signal survives exec.
+int signaux_par_defaut(posix_spawnattr_t& a) {
+    sigset_t tous, aucun;
+    sigfillset(&tous);
+    sigemptyset(&aucun);
+    if (int e = posix_spawnattr_setsigdefault(&a, &tous)) return e;
+    if (int e = posix_spawnattr_setsigmask(&a, &aucun)) return e;
+    return posix_spawnattr_setflags(&a, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+}
+
+int redirections(posix_spawn_file_actions_t& a, const Lancement& options) {
+    if (options.sorties_nulles) {
+        if (int e = posix_spawn_file_actions_addopen(&a, STDOUT_FILENO, "/dev/null", O_WRONLY, 0)) return e;
+        if (int e = posix_spawn_file_actions_addopen(&a, STDERR_FILENO, "/dev/null", O_WRONLY, 0)) return e;
+    }
+    if (options.entree >= 0 && options.entree != STDIN_FILENO)
+        return posix_spawn_file_actions_adddup2(&a, options.entree, STDIN_FILENO);
+    return 0;
+}
 
 }  // namespace
 
@@ -38,24 +66,12 @@ std::optional<pid_t> lancer(const std::vector<std::string>& argv, const Lancemen
     args.push_back(nullptr);
 
     Attributs attr;
-    sigset_t tous, aucun;
-    sigfillset(&tous);
-    sigemptyset(&aucun);
-    // Tcl ignores SIGPIPE; the child must not inherit that.
-    posix_spawnattr_setsigdefault(&attr.a, &tous);
-    posix_spawnattr_setsigmask(&attr.a, &aucun);
-    posix_spawnattr_setflags(&attr.a, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
     Actions actions;
-    if (options.sorties_nulles) {
-        posix_spawn_file_actions_addopen(&actions.a, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions.a, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    }
-    if (options.entree >= 0 && options.entree != STDIN_FILENO)
-        posix_spawn_file_actions_adddup2(&actions.a, options.entree, STDIN_FILENO);
-
+    int err = !attr.ok || !actions.ok ? ENOMEM : 0;
+    if (!err) err = signaux_par_defaut(attr.a);
+    if (!err) err = redirections(actions.a, options);
     pid_t pid = 0;
-    int err = posix_spawnp(&pid, args[0], &actions.a, &attr.a, args.data(), environ);
+    if (!err) err = posix_spawnp(&pid, args[0], &actions.a, &attr.a, args.data(), environ);
     if (err != 0) {
         errno = err;
         return std::nullopt;

@@ -17,6 +17,9 @@ struct Lancement {
     // Standard output and error to /dev/null.
     bool sorties_nulles = false;
     // A descriptor to become the child's standard input; -1 keeps ours.
+    // Every descriptor without close-on-exec is inherited as well: make
+    // pipes with O_CLOEXEC, or the child keeps their write end open and
+    // never sees the end of its input.
     int entree = -1;
 };
 

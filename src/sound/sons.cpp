@@ -16,24 +16,36 @@ namespace fs = std::filesystem;
 
 std::string resource_path(std::string_view relative_path) {
     std::error_code ec;
+    fs::path dossier;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         fs::path donnees = exe.parent_path() / VORNICELLE_DATADIR_RELATIF;
         if (fs::is_regular_file(donnees / "vornicelle.wav", ec)) {
-            fs::path canon = fs::weakly_canonical(donnees, ec);
-            if (!ec) return (canon / relative_path).string();
+            dossier = fs::weakly_canonical(donnees, ec);
+            if (ec) dossier = donnees.lexically_normal();
         }
     }
-    fs::path ici = fs::current_path(ec);
-    if (ec) ici = ".";
-    return (ici / relative_path).string();
+    if (dossier.empty()) {
+        dossier = fs::current_path(ec);
+        if (ec) dossier = ".";  // the working directory is gone: relative is all that is left
+    }
+    // The directory, "/" and the name, as they stand: a name that begins
+    // with "/" must not replace the directory, as path's operator/ would.
+    std::string chemin = dossier.string();
+    if (chemin.empty() || chemin.back() != '/') chemin += '/';
+    chemin += relative_path;
+    return chemin;
 }
 
 std::string texte_secondes(double v) {
-    char buf[64];
-    auto [fin, err] = std::to_chars(buf, buf + sizeof buf, v);
-    std::string s(buf, err == std::errc() ? fin : buf);
-    if (s.find_first_of(".eE") == std::string::npos) s += ".0";
+    // Fixed notation, so that small or large values keep a point ("0.00001",
+    // never "1e-05"); a double has at most 309 integer digits and, in its
+    // shortest fixed form, fewer than 330 characters in all.
+    char buf[400];
+    auto [fin, err] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    if (err != std::errc()) return "0.0";
+    std::string s(buf, fin);
+    if (s.find_first_not_of("-0123456789") == std::string::npos) s += ".0";
     return s;
 }
 

@@ -1,0 +1,256 @@
+// The keypad, the "=" action and the keyboard mapping, driven by real
+// clicks on the drawn keys and real key events.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/clavier.hpp"
+#include "app_fixture.hpp"
+#include "widgets/bouton_degrade.hpp"
+
+namespace {
+
+using test::AppTest;
+
+// Modifier bits of a key event's state. On a US layout "plus" and
+// "asterisk" are shifted keys, and the keypad digits need NumLock.
+constexpr int SHIFT = 1, CONTROL = 4, ALT = 8, NUMLOCK = 16;
+
+class ClavierTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        demarrer();
+        vider_journal();
+    }
+
+    // The keypad key showing `texte`, found through its grid cell.
+    std::string touche_pave(std::string_view texte) {
+        for (std::size_t i = 0; i < app::boutons.size(); ++i)
+            if (app::boutons[i] == texte) return cellule(8 + static_cast<int>(i / 4), static_cast<int>(i % 4));
+        ADD_FAILURE() << "pas de touche " << texte;
+        return "";
+    }
+    void cliquer(std::string_view texte) { clic(touche_pave(texte)); }
+
+    std::vector<std::string> items(const std::string& b) {
+        std::istringstream in(tcl({b, "find", "all"}));
+        std::vector<std::string> v;
+        for (std::string x; in >> x;) v.push_back(x);
+        return v;
+    }
+    widgets::Rgb16 rgb(std::string_view couleur) {
+        std::istringstream in(tcl({"winfo", "rgb", ".", couleur}));
+        widgets::Rgb16 c;
+        in >> c.r >> c.g >> c.b;
+        return c;
+    }
+    // The exact line the fake `play` records for an effect, written out.
+    std::string son(const char* debut, const char* duree) {
+        return (dossier_ / "vornicelle.wav").string() + " trim " + debut + " " + duree;
+    }
+    std::string clic_son() { return son("0.0", "0.1"); }
+    std::string erreur_son() { return son("0.1", "0.1"); }
+
+    void focus(const std::string& w) {
+        tcl({"focus", "-force", w});
+        update();
+    }
+};
+
+TEST_F(ClavierTest, PaveDansSesCellulesEtSesCouleurs) {
+    struct Palette {
+        const char *c1, *c2;
+    };
+    const Palette operateur{"#3A2209", "#8C7A5B"}, egal{"#007700", "#007700"}, chiffre{"#222222", "#666666"};
+    const char* attendu[4][4] = {{"7", "8", "9", "/"}, {"4", "5", "6", "*"}, {"1", "2", "3", "-"}, {"0", ".", "=", "+"}};
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            std::string t = attendu[r][c];
+            SCOPED_TRACE(t);
+            std::string b = cellule(8 + r, c);
+            ASSERT_FALSE(b.empty());
+            EXPECT_EQ(tcl({"winfo", "class", b}), "Canvas");
+            EXPECT_EQ(tcl({"winfo", "parent", b}), ".");
+            EXPECT_EQ(grid_info(b, "-padx"), "6");
+            EXPECT_EQ(grid_info(b, "-pady"), "2");
+            auto v = items(b);
+            ASSERT_EQ(v.size(), 31u);
+            EXPECT_EQ(tcl({b, "itemcget", v[30], "-text"}), t);
+            EXPECT_EQ(tcl({b, "itemcget", v[30], "-fill"}), "white");
+            EXPECT_EQ(tcl({"font", "actual", tcl({b, "itemcget", v[30], "-font"}), "-size"}), "16");
+            Palette p = t == "=" ? egal : (t == "/" || t == "*" || t == "-" || t == "+") ? operateur : chiffre;
+            auto bandes = widgets::couleurs_bandes(rgb(p.c2), rgb(p.c1));
+            EXPECT_EQ(tcl({b, "itemcget", v[0], "-fill"}), bandes[0]);
+            EXPECT_EQ(tcl({b, "itemcget", v[29], "-fill"}), bandes[29]);
+        }
+    }
+    // Nothing else in those rows.
+    for (int r = 8; r <= 11; ++r) EXPECT_EQ(tcl({"llength", tcl({"grid", "slaves", ".", "-row", r})}), "4") << r;
+}
+
+TEST_F(ClavierTest, SeptPlusCinqEgal) {
+    cliquer("7");
+    EXPECT_EQ(texte(), "7");
+    cliquer("+");
+    cliquer("5");
+    EXPECT_EQ(texte(), "7+5");
+    cliquer("=");
+    EXPECT_EQ(texte(), "12");
+    EXPECT_EQ(attendre_journal(4), std::vector<std::string>(4, clic_son()));
+}
+
+TEST_F(ClavierTest, PointSurLeZeroSeul) {
+    cliquer(".");
+    EXPECT_EQ(texte(), ".");
+    cliquer("5");
+    EXPECT_EQ(texte(), ".5");
+    cliquer("=");
+    EXPECT_EQ(texte(), "0.5");
+    cliquer("0");
+    EXPECT_EQ(texte(), "0.50");
+}
+
+TEST_F(ClavierTest, ResultatsEtEchecs) {
+    struct Cas {
+        const char *avant, *apres;
+        bool echec;
+    };
+    const Cas cas[] = {
+        {"7/2", "3.5", false},   {"6/3", "2.0", false},    {"1/3", "0.3333", false}, {"2/3", "0.6667", false},
+        {"0.1+0.2", "0.3", false}, {"-7*6", "-42", false}, {"2**100", "1267650600228229401496703205376", false},
+        {"2/0", "E : Division par 0", true}, {"", "E : Division par 0", true},
+        {"abc", "E : Division par 0", true}, {"7+", "E : Division par 0", true},
+        {"E : Division par 0", "E : Division par 0", true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string("« ") + c.avant + " »");
+        ecran().remplacer(c.avant);
+        vider_journal();
+        cliquer("=");
+        EXPECT_EQ(texte(), c.apres);
+        std::vector<std::string> sons{clic_son()};
+        if (c.echec) sons.push_back(erreur_son());
+        EXPECT_EQ(attendre_journal(sons.size()), sons);
+    }
+}
+
+TEST_F(ClavierTest, EgalRemetLesChronometresEtGardeLAspect) {
+    std::vector<std::string> appels;
+    ecran().reset_chrono = [&] { appels.push_back("chrono"); };
+    ecran().reset_minuteur = [&] { appels.push_back("minuteur"); };
+
+    // A running time in the field: evaluation fails, both are reset, and
+    // the error stands centred.
+    ecran().remplacer("00:01.5");
+    ecran().aspect_chrono();
+    cliquer("=");
+    EXPECT_EQ(texte(), "E : Division par 0");
+    EXPECT_EQ(appels, (std::vector<std::string>{"chrono", "minuteur"}));
+    EXPECT_EQ(option_ecran("-justify"), "center");
+    EXPECT_EQ(option_ecran("-bg"), "#DFFFE1");
+
+    // After an alert, a result stands red and centred too.
+    appels.clear();
+    ecran().remplacer("1+1");
+    ecran().aspect_alerte();
+    cliquer("=");
+    EXPECT_EQ(texte(), "2");
+    EXPECT_EQ(appels, (std::vector<std::string>{"chrono", "minuteur"}));
+    EXPECT_EQ(option_ecran("-justify"), "center");
+    EXPECT_EQ(option_ecran("-bg"), "#FF4444");
+    EXPECT_EQ(option_ecran("-fg"), "white");
+}
+
+TEST_F(ClavierTest, TableDuClavier) {
+    struct Cas {
+        const char* keysym;
+        int state;
+        const char *avant, *apres;
+        bool clic;
+    };
+    const Cas cas[] = {
+        {"KP_0", NUMLOCK, "1", "10", false},        {"KP_1", NUMLOCK, "1", "11", false},
+        {"KP_2", NUMLOCK, "1", "12", false},        {"KP_3", NUMLOCK, "1", "13", false},
+        {"KP_4", NUMLOCK, "1", "14", false},        {"KP_5", NUMLOCK, "1", "15", false},
+        {"KP_6", NUMLOCK, "1", "16", false},        {"KP_7", NUMLOCK, "1", "17", false},
+        {"KP_8", NUMLOCK, "1", "18", false},        {"KP_9", NUMLOCK, "1", "19", false},
+        {"KP_7", NUMLOCK, "0", "7", false},         {"KP_0", NUMLOCK, "0", "0", false},
+        {"KP_Add", 0, "1", "1+", false},            {"plus", SHIFT, "1", "1+", false},
+        {"KP_Subtract", 0, "1", "1-", false},       {"minus", 0, "1", "1-", false},
+        {"KP_Multiply", 0, "1", "1*", false},       {"asterisk", SHIFT, "1", "1*", false},
+        {"KP_Divide", 0, "1", "1/", false},         {"slash", 0, "1", "1/", false},
+        {"KP_Decimal", NUMLOCK, "1", "1.", false},  {"period", 0, "1", "1.", false},
+        {"period", 0, "0", ".", false},
+        {"Return", 0, "1+2", "3", true},            {"KP_Enter", 0, "1+2", "3", true},
+        {"BackSpace", 0, "123", "12", false},       {"BackSpace", 0, "7", "", false},
+        {"BackSpace", 0, "", "", false},
+        {"Delete", 0, "123", "0", false},           {"Escape", 0, "123", "0", false},
+        // Held modifiers make no difference.
+        {"minus", CONTROL, "1", "1-", false},       {"Return", ALT, "2*3", "6", true},
+        {"KP_5", NUMLOCK | CONTROL, "1", "15", false},
+        // Keys outside the table do nothing.
+        {"3", 0, "1", "1", false},                  {"0", 0, "0", "0", false},
+        {"a", 0, "1", "1", false},                  {"space", 0, "1", "1", false},
+        {"equal", 0, "1+2", "1+2", false},          {"F1", 0, "1", "1", false},
+        {"Shift_L", 0, "1", "1", false},            {"KP_Insert", 0, "1", "1", false},
+    };
+    focus(".");
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.keysym) + " sur « " + c.avant + " »");
+        ecran().remplacer(c.avant);
+        ecran().aspect_chrono();
+        vider_journal();
+        touche(c.keysym, c.state);
+        EXPECT_EQ(texte(), c.apres);
+        bool reinitialise = std::string_view(c.keysym) == "Delete" || std::string_view(c.keysym) == "Escape";
+        EXPECT_EQ(option_ecran("-justify"), reinitialise ? "right" : "center");
+        auto sons = attendre_journal(c.clic ? 1 : 0);
+        EXPECT_EQ(sons, c.clic ? std::vector<std::string>{clic_son()} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(ClavierTest, EntreeEchoueAvecLeSonDErreur) {
+    focus(".");
+    ecran().remplacer("2/0");
+    touche("KP_Enter");
+    EXPECT_EQ(texte(), "E : Division par 0");
+    EXPECT_EQ(attendre_journal(2), (std::vector<std::string>{clic_son(), erreur_son()}));
+}
+
+TEST_F(ClavierTest, FocusDansLeChampDoubleLaFrappe) {
+    struct Cas {
+        const char* keysym;
+        int state;
+        const char* avant;
+        int curseur;
+        const char* apres;
+    };
+    const Cas cas[] = {
+        // Typed by the field at the cursor, then appended by the mapping.
+        {"KP_3", NUMLOCK, "12", 2, "1233"},
+        {"KP_3", NUMLOCK, "12", 0, "3123"},
+        {"plus", SHIFT, "12", 2, "12++"},
+        {"KP_Decimal", NUMLOCK, "12", 1, "1.2."},
+        // BackSpace: the character before the cursor, then the last one.
+        {"BackSpace", 0, "1234", 2, "13"},
+        // Typed once, by the field alone.
+        {"4", 0, "12", 2, "124"},
+        {"x", 0, "12", 1, "1x2"},
+        // Acted on once, by the mapping.
+        {"Return", 0, "1+2", 3, "3"},
+        {"KP_Enter", 0, "1+2", 3, "3"},
+        {"Escape", 0, "1+2", 3, "0"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.keysym) + " sur « " + c.avant + " »");
+        ecran().remplacer(c.avant);
+        focus(".ecran");
+        tcl({".ecran", "selection", "clear"});
+        tcl({".ecran", "icursor", c.curseur});
+        touche(c.keysym, c.state);
+        EXPECT_EQ(texte(), c.apres);
+    }
+}
+
+}  // namespace
