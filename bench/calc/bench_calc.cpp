@@ -58,6 +58,32 @@ void BM_Evaluer_PlusGrandePuissance(benchmark::State& e) {
 void BM_Evaluer_PlusGrandePuissanceDe2(benchmark::State& e) { evaluer_et_ecrire(e, "2**999999", true); }
 void BM_Evaluer_TourRefusee(benchmark::State& e) { evaluer_et_ecrire(e, "9**9**9", false); }
 
+// Texts near the work budget: the costliest an evaluation may get.
+void BM_Evaluer_TravailMaxPuissances(benchmark::State& e) {
+    // Each term: a million-bit power divided by a half-million-bit one.
+    std::string t = "3**630929//3**315465";
+    for (int i = 1; i < 11; ++i) t += "+3**630929//3**315465";
+    evaluer_et_ecrire(e, t, true);
+}
+void BM_Evaluer_TravailDepasse(benchmark::State& e) {
+    std::string t = "3**630929//3**315465";
+    for (int i = 1; i < 13; ++i) t += "+3**630929//3**315465";
+    evaluer_et_ecrire(e, t, false);
+}
+void BM_Evaluer_TravailMaxAdditions(benchmark::State& e) {
+    std::string t = "10**300000";
+    for (int i = 0; i < 3000; ++i) t += "+1";
+    evaluer_et_ecrire(e, t, true);
+}
+void BM_Evaluer_Factorielle3000(benchmark::State& e) {
+    std::string t = "1";
+    for (int i = 2; i <= 3000; ++i) {
+        t += '*';
+        t += std::to_string(i);
+    }
+    evaluer_et_ecrire(e, t, true);
+}
+
 void BM_GMP_Puissance(benchmark::State& etat) {
     mpz_t r;
     mpz_init(r);
@@ -101,6 +127,10 @@ BENCHMARK(BM_Evaluer_Texte100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Evaluer_Texte100000Refuse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Evaluer_Signes100000Refuse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Evaluer_TourRefusee);
+BENCHMARK(BM_Evaluer_TravailMaxPuissances)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Evaluer_TravailDepasse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Evaluer_TravailMaxAdditions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Evaluer_Factorielle3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Evaluer_PlusGrandePuissance)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Evaluer_PlusGrandePuissanceDe2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GMP_Puissance)->Unit(benchmark::kMillisecond);

@@ -38,12 +38,14 @@ inline constexpr int MAX_IMBRICATION = 1000;
 // signs) out while a thousand repeated signs still pass.
 inline constexpr std::size_t MAX_SIGNES = 4096;
 
-// Work of one evaluation, counted as the bits of the operands and results of
-// every integer operation. A single operation is bounded by MAX_BITS_ENTIER,
-// but a text can repeat one: the costliest kind per counted bit (dividing a
-// million-bit integer by a half-million-bit one, about 4 ms for 2.5 million
-// counted bits) then stays near 50 ms in all, and a chain of additions on one
-// huge value fails after a few dozen terms instead of running for seconds.
-inline constexpr std::uint64_t MAX_TRAVAIL_BITS = 32 * MAX_BITS_ENTIER;
+// Work of one evaluation, in units of about a nanosecond of GMP time on this
+// machine (travail.hpp gives what each integer operation is charged). One
+// operation is already bounded by MAX_BITS_ENTIER, but a text can repeat
+// one or grow a huge value step by step ("10**300000+1+1+..."): this keeps
+// the integer work of any text near 100 ms of CPU. Measured at the bound:
+// eleven terms "3**630929//3**315465" take 97 ms, 3,000 additions to a
+// million-bit integer 38 ms; ordinary long texts stay far below it (3000!
+// written out as a 3,000-term product takes 1.4 ms and passes).
+inline constexpr std::uint64_t MAX_TRAVAIL = 100'000'000;
 
 }  // namespace calc

@@ -4,6 +4,7 @@
 #include "bornes.hpp"
 #include "litteral.hpp"
 #include "operations.hpp"
+#include "travail.hpp"
 
 #include <new>
 #include <vector>
@@ -12,6 +13,7 @@ namespace calc {
 namespace {
 
 using detail::Budget;
+using detail::membres;
 using detail::Noeud;
 using detail::Sorte;
 
@@ -20,15 +22,17 @@ std::optional<Nombre> valeur_litterale(std::string_view texte, const Noeud& n, B
     const auto l = detail::lire_litteral(source, 0);
     if (!l) return std::nullopt;  // the scanner already checked it
     if (n.sorte == Sorte::decimal) return Nombre(detail::valeur_decimale(*l));
-    // About 3.33 bits per digit, charged before GMP reads it.
-    if (!budget.depenser(l->chiffres * 10 / 3 + 1)) return std::nullopt;
+    // About 3.33 bits per digit, charged before GMP reads it. Reading is
+    // slower than that per limb (25 ms for 301,030 digits), but the length
+    // of the text already caps it.
+    if (!budget.depenser(membres(l->chiffres * 10 / 3 + 1))) return std::nullopt;
     auto z = detail::valeur_entiere(*l);
     if (!z || mpz_sizeinbase(z->get_mpz_t(), 2) > MAX_BITS_ENTIER) return std::nullopt;
     return Nombre(std::move(*z));
 }
 
 std::optional<Nombre> calculer(std::string_view texte, const detail::Arbre& arbre) {
-    Budget budget(MAX_TRAVAIL_BITS);
+    Budget budget(MAX_TRAVAIL);
     std::vector<Nombre> pile;
     for (const Noeud& n : arbre) {
         std::optional<Nombre> v;

@@ -19,7 +19,7 @@ std::optional<Nombre> entier_borne(mpz_class&& z) {
 
 std::optional<double> en_double(const Nombre& n, Budget& budget) {
     if (!n.est_entier()) return n.as_double();
-    if (!budget.depenser(bits(n.as_entier()))) return std::nullopt;
+    if (!budget.depenser(membres(bits(n.as_entier())))) return std::nullopt;
     return entier_vers_double(n.as_mpz());
 }
 
@@ -39,7 +39,8 @@ std::optional<Nombre> puissance_entiere(const mpz_class& a, const mpz_class& n, 
     const double estimation =
         static_cast<double>(e) * (static_cast<double>(exposant) + std::log2(std::fabs(mantisse)));
     if (estimation > static_cast<double>(MAX_BITS_ENTIER) + 1) return std::nullopt;
-    if (!budget.depenser(na + static_cast<std::uint64_t>(estimation) + 2)) return std::nullopt;
+    const auto bits_resultat = static_cast<std::uint64_t>(estimation) + 2;
+    if (!budget.depenser(membres(na) + cout_puissance(membres(bits_resultat)))) return std::nullopt;
     mpz_class r;
     mpz_pow_ui(r.get_mpz_t(), a.get_mpz_t(), e);
     return entier_borne(std::move(r));
@@ -48,11 +49,12 @@ std::optional<Nombre> puissance_entiere(const mpz_class& a, const mpz_class& n, 
 std::optional<Nombre> operer_entiers(Operateur op, const mpz_class& a, const mpz_class& b,
                                      Budget& budget) {
     const std::uint64_t na = bits(a), nb = bits(b);
+    const std::uint64_t la = membres(na), lb = membres(nb);
     mpz_class r;
     switch (op) {
     case Operateur::plus:
     case Operateur::moins:
-        if (!budget.depenser(na + nb + std::max(na, nb) + 1)) return std::nullopt;
+        if (!budget.depenser(la + lb + std::max(la, lb) + 1)) return std::nullopt;
         if (op == Operateur::plus)
             mpz_add(r.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
         else
@@ -62,18 +64,19 @@ std::optional<Nombre> operer_entiers(Operateur op, const mpz_class& a, const mpz
         if (a == 0 || b == 0) return Nombre::entier(0);
         // The product has na + nb - 1 or na + nb bits.
         if (na + nb - 1 > MAX_BITS_ENTIER) return std::nullopt;
-        if (!budget.depenser(2 * (na + nb))) return std::nullopt;
+        if (!budget.depenser(la + lb + cout_produit(std::max(la, lb), std::min(la, lb))))
+            return std::nullopt;
         mpz_mul(r.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
         return entier_borne(std::move(r));
     case Operateur::divise:
         if (b == 0) return std::nullopt;
-        if (!budget.depenser(na + nb)) return std::nullopt;
+        if (!budget.depenser(2 * (la + lb))) return std::nullopt;
         if (auto q = quotient_vers_double(a.get_mpz_t(), b.get_mpz_t())) return Nombre(*q);
         return std::nullopt;
     case Operateur::divise_entier:
     case Operateur::reste:
         if (b == 0) return std::nullopt;
-        if (!budget.depenser(2 * na + nb)) return std::nullopt;
+        if (!budget.depenser(la + cout_division(la, lb))) return std::nullopt;
         if (op == Operateur::divise_entier)
             mpz_fdiv_q(r.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
         else
@@ -126,7 +129,7 @@ std::optional<Nombre> operer(Operateur op, const Nombre& a, const Nombre& b, Bud
 
 std::optional<Nombre> opposer(const Nombre& a, Budget& budget) {
     if (!a.est_entier()) return Nombre(detail::opposer(a.as_double()));
-    if (!budget.depenser(bits(a.as_entier()))) return std::nullopt;
+    if (!budget.depenser(membres(bits(a.as_entier())))) return std::nullopt;
     return Nombre(mpz_class(-a.as_entier()));
 }
 

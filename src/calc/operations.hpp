@@ -3,6 +3,7 @@
 #pragma once
 
 #include "nombre.hpp"
+#include "travail.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -17,22 +18,6 @@ enum class Operateur : std::uint8_t {
     divise_entier,   // //
     reste,           // %
     puissance,       // **
-};
-
-// The integer work an evaluation may still spend, in bits of operands and
-// results (see MAX_TRAVAIL_BITS). Every integer operation is charged before
-// GMP does it.
-class Budget {
-public:
-    explicit Budget(std::uint64_t bits) : restant_(bits) {}
-    bool depenser(std::uint64_t bits) {
-        if (bits > restant_) return false;
-        restant_ -= bits;
-        return true;
-    }
-
-private:
-    std::uint64_t restant_;
 };
 
 // Empty on any failure: zero divisor, integer too large for a double where

@@ -283,7 +283,8 @@ TEST(Evaluer, LePlusGrandResultatSeRelit) {
     EXPECT_EQ(relu->as_entier(), r->as_entier());
 }
 
-// Repeating the largest operations exhausts the work budget.
+// The work budget stops texts that repeat huge operations or grow a huge
+// value step by step, and lets long products and sums of ordinary size pass.
 TEST(Evaluer, TravailBorne) {
     auto somme = [](std::size_t n) {
         std::string t = "2**999999//2**999998";
@@ -291,7 +292,21 @@ TEST(Evaluer, TravailBorne) {
         return t;
     };
     EXPECT_EQ(decrire(evaluer(somme(5))), "entier 10");
-    EXPECT_EQ(decrire(evaluer(somme(20))), "échec");
+    EXPECT_EQ(decrire(evaluer(somme(40))), "échec");
+
+    EXPECT_TRUE(evaluer("10**300000" + repeter("+1", 100)));
+    EXPECT_EQ(decrire(evaluer("10**300000" + repeter("+1", 5000))), "échec");
+
+    std::string factorielle = "1";
+    for (int i = 2; i <= 3000; ++i) {
+        factorielle += '*';
+        factorielle += std::to_string(i);
+    }
+    mpz_class attendu;
+    mpz_fac_ui(attendu.get_mpz_t(), 3000);
+    const auto r = evaluer(factorielle);
+    ASSERT_TRUE(r && r->est_entier());
+    EXPECT_EQ(r->as_entier(), attendu);
 }
 
 }  // namespace
