@@ -7,6 +7,10 @@
 # leaves its alert text alone in the field.
 . "$(dirname "$0")/lib.sh"
 
+# Under the leak checker, its list of suppressed (library) leaks is not the
+# program's output; a real leak still shows, and changes the exit status.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
+
 ETAT="$DOSSIER/vornicelle_reveil.txt"
 BOITE=.__tk__messagebox
 
