@@ -306,8 +306,14 @@ void Reveil::charger_reveil() {
 
 bool Reveil::confirmer_fermeture() {
     if (!reveil_actif_ || !fenetre_.question) return true;
-    return fenetre_.question("Réveil actif", "Le réveil est réglé pour " + texte_heure_reveil(reveil_heure_, ':') +
-                                                 ".\n    Voulez-vous quitter ?");
+    // The question box runs the event loop while it waits: a second close
+    // request meanwhile is left to the question already showing.
+    if (question_en_cours_) return false;
+    question_en_cours_ = true;
+    bool oui = fenetre_.question("Réveil actif", "Le réveil est réglé pour " + texte_heure_reveil(reveil_heure_, ':') +
+                                                     ".\n    Voulez-vous quitter ?");
+    question_en_cours_ = false;
+    return oui;
 }
 
 }  // namespace temps

@@ -108,6 +108,7 @@ private:
     bool reveil_actif_ = false;
     HeureReveil reveil_heure_;
     std::optional<Job> reveil_job_;
+    bool question_en_cours_ = false;
 };
 
 }  // namespace temps

@@ -561,6 +561,21 @@ TEST_F(ReveilTest, FermetureDemandeSeulementSiArme) {
     EXPECT_EQ(questions_.size(), 2u);
     // Closing saves nothing: the file still says armed.
     EXPECT_EQ(fichier(), "1,7,30");
+
+    // A close request that comes while the question is showing asks nothing
+    // more and closes nothing; the answer to the first one decides.
+    std::vector<bool> pendant;
+    temps::FenetreReveil f;
+    f.question = [&](const std::string&, const std::string&) {
+        pendant.push_back(reveil_->confirmer_fermeture());
+        return true;
+    };
+    reveil_.reset();
+    reveil_ = std::make_unique<temps::Reveil>(affichage_, horloge_, planificateur_, sons_, NOM_APPLI, f);
+    reveil_->charger_reveil();
+    ASSERT_TRUE(reveil_->reveil_actif());
+    EXPECT_TRUE(reveil_->confirmer_fermeture());
+    EXPECT_EQ(pendant, std::vector<bool>{false});
 }
 
 }  // namespace
