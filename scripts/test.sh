@@ -25,7 +25,7 @@ if [ $rapide -eq 0 ]; then
   echo "=== Tests sous AddressSanitizer et UndefinedBehaviorSanitizer ==="
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  export LSAN_OPTIONS=suppressions="$racine/tests/lsan.supp"
+  export LSAN_OPTIONS=suppressions="$racine/tests/lsan.supp":print_suppressions=0
   construire_et_tester "$racine/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVORNICELLE_SANITIZE=ON -DVORNICELLE_BENCH=OFF
   if [ -x "$racine/scripts/fuzz.sh" ]; then
     echo "=== Fuzzing court ==="
