@@ -27,7 +27,11 @@ std::string texte_date(const temps::HeureLocale& h) {
 }
 
 Application::Application(const tk::Interp& interp, Services services)
-    : interp_(interp), services_(std::move(services)), ecran_(interp) {}
+    : interp_(interp), services_(std::move(services)), ecran_(interp) {
+    // The display's clear and reset stop the stopwatch, then the countdown.
+    ecran_.reset_chrono = [this] { chrono_.reset_chrono(); };
+    ecran_.reset_minuteur = [this] { minuteur_.reset_minuteur(); };
+}
 
 Application::~Application() {
     if (date_job_) services_.planificateur.annuler(*date_job_);
@@ -53,7 +57,7 @@ void Application::demarrer() {
 
     ecran_.creer();
     reveil_.charger_reveil();
-    // [start-up: the countdown duration is loaded here (charger_minuteur)]
+    minuteur_.charger_minuteur();
 
     interp_.faire({"wm", "protocol", ".", "WM_DELETE_WINDOW",
                    interp_.commande([this](const auto&) { fermer_application(); })});
@@ -74,12 +78,12 @@ void Application::demarrer() {
     interp_.faire({".label_info", "configure", "-cursor", "hand2"});
 
     touches_fonction_.creer_touches();  // Ln, x², Sin, C, log, √, Cos, π
-    // [start-up: the stopwatch button btn_chrono with its tooltip]
+    boutons_temps_.creer_bouton_chrono();  // btn_chrono with its tooltip
     touches_fonction_.creer_bouton_hasard();  // btn_hasard with its tooltip
     clavier_.creer_pave();  // the sixteen keypad keys
     clavier_.lier_clavier();  // the keyboard mapping `clavier` bound to <Key> on "."
     reveil_.creer_bouton_reveil();
-    // [start-up: the countdown button (creer_bouton_minuteur)]
+    boutons_temps_.creer_bouton_minuteur();  // btn_minuteur with its tooltip
 }
 
 void Application::afficher_date() {

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "app/bouton_reveil.hpp"
+#include "app/boutons_temps.hpp"
 #include "app/clavier.hpp"
 #include "app/ecran.hpp"
 #include "app/touches_fonction.hpp"
 #include "sound/processus.hpp"
 #include "sound/sons.hpp"
+#include "timekeeping/chrono.hpp"
 #include "timekeeping/horloge.hpp"
+#include "timekeeping/minuteur.hpp"
 #include "timekeeping/planificateur.hpp"
 #include "tk/interp.hpp"
 
@@ -49,6 +52,9 @@ public:
     void fermer_application();
 
     Ecran& ecran() { return ecran_; }
+    temps::Chronometre& chrono() { return chrono_; }
+    temps::Minuteur& minuteur() { return minuteur_; }
+    BoutonsTemps& boutons_temps() { return boutons_temps_; }
     Clavier& clavier() { return clavier_; }
     ReveilFenetre& reveil() { return reveil_; }
     TouchesFonction& touches_fonction() { return touches_fonction_; }
@@ -59,6 +65,11 @@ private:
     const tk::Interp& interp_;
     Services services_;
     Ecran ecran_;
+    // The countdown and the stopwatch, with their two buttons of row 7.
+    temps::Minuteur minuteur_{ecran_, services_.horloge, services_.planificateur, services_.sons, services_.home,
+                              [this] { boutons_temps_.creer_bouton_minuteur(); }};
+    temps::Chronometre chrono_{ecran_, services_.horloge, services_.planificateur, minuteur_};
+    BoutonsTemps boutons_temps_{interp_, chrono_, minuteur_};
     Clavier clavier_{interp_, ecran_, services_.sons};  // the keypad and the keyboard mapping
     // The angle-unit selector, the keys of rows 5 and 6 and the die button.
     TouchesFonction touches_fonction_{interp_, ecran_, services_.sons};

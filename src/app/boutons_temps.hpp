@@ -1,0 +1,37 @@
+// The stopwatch and countdown buttons of row 7. The stopwatch button is
+// built once and never changes; the countdown button shows the stored
+// duration and is built anew at every new start.
+#pragma once
+
+#include <string>
+
+#include "timekeeping/chrono.hpp"
+#include "timekeeping/minuteur.hpp"
+#include "tk/interp.hpp"
+
+namespace app {
+
+class BoutonsTemps {
+public:
+    BoutonsTemps(const tk::Interp& interp, temps::Chronometre& chrono, temps::Minuteur& minuteur)
+        : interp_(interp), chrono_(chrono), minuteur_(minuteur) {}
+
+    // "00:00" in row 7, column 0, with its tooltip; presses run `chrono`.
+    void creer_bouton_chrono();
+    // The countdown button in row 7, column 1, labelled with the stored
+    // duration, replacing the previous one with its tooltip; presses run
+    // `minuteur`. Safe to call from that button's own action.
+    void creer_bouton_minuteur();
+
+    const std::string& btn_chrono() const { return btn_chrono_; }
+    const std::string& btn_minuteur() const { return btn_minuteur_; }
+
+private:
+    const tk::Interp& interp_;
+    temps::Chronometre& chrono_;
+    temps::Minuteur& minuteur_;
+    std::string btn_chrono_;
+    std::string btn_minuteur_;
+};
+
+}  // namespace app

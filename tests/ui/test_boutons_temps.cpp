@@ -1,0 +1,228 @@
+// The stopwatch and countdown buttons on the real window: their cells and
+// looks, their tooltips, the countdown button rebuilt at each new start,
+// presses by mouse, the display's reset, and a few seconds of the real
+// program's timers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app_fixture.hpp"
+#include "tk/minuterie.hpp"
+
+namespace {
+
+using test::AppTest;
+
+class BoutonsTempsTest : public AppTest {
+protected:
+    std::vector<std::string> mots(const std::string& liste) {
+        std::vector<std::string> v;
+        std::istringstream in(liste);
+        for (std::string x; in >> x;) v.push_back(x);
+        return v;
+    }
+    // The label item of a gradient button: its last item.
+    std::string item_texte(const std::string& b) { return mots(tcl({b, "find", "all"})).back(); }
+    std::string etiquette(const std::string& b) { return tcl({b, "itemcget", item_texte(b), "-text"}); }
+    // The text of the tooltip that shows when the pointer enters `b`.
+    std::string bulle(const std::string& b) {
+        update();
+        tcl({"event", "generate", b, "<Enter>"});
+        update();
+        std::string texte = "<none>";
+        for (const std::string& c : mots(tcl({"winfo", "children", b})))
+            if (tcl({"winfo", "class", c}) == "Toplevel")
+                for (const std::string& l : mots(tcl({"winfo", "children", c}))) texte = tcl({l, "cget", "-text"});
+        tcl({"event", "generate", b, "<Leave>"});
+        update();
+        return texte;
+    }
+    // A button of row 7 as the layout asks: cell, padding, flat face, label.
+    void verifier_bouton(const std::string& b, int colonne, const std::string& texte) {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(tcl({"winfo", "class", b}), "Canvas");
+        EXPECT_EQ(grid_info(b, "-row"), "7");
+        EXPECT_EQ(grid_info(b, "-column"), std::to_string(colonne));
+        EXPECT_EQ(grid_info(b, "-padx"), "2");
+        EXPECT_EQ(grid_info(b, "-pady"), "1");
+        auto items = mots(tcl({b, "find", "all"}));
+        ASSERT_EQ(items.size(), 31u);
+        for (size_t i = 0; i < 30; ++i) EXPECT_EQ(tcl({b, "itemcget", items[i], "-fill"}), "#6f6a20") << i;
+        EXPECT_EQ(etiquette(b), texte);
+        EXPECT_EQ(tcl({b, "itemcget", items[30], "-fill"}), "white");
+        std::string police = tcl({b, "itemcget", items[30], "-font"});
+        EXPECT_EQ(tcl({"font", "actual", police, "-size"}), "12");
+        EXPECT_EQ(tcl({"font", "actual", police, "-family"}), "DejaVu Sans");
+    }
+    std::string btn_chrono() { return application_->boutons_temps().btn_chrono(); }
+    std::string btn_minuteur() { return application_->boutons_temps().btn_minuteur(); }
+    void fichier_duree(const std::string& contenu) {
+        std::filesystem::create_directories(dossier_ / ".config" / "vornicelle");
+        std::ofstream(dossier_ / ".config" / "vornicelle" / "minuteur.cfg") << contenu;
+    }
+    std::string lire_fichier_duree() {
+        std::ifstream in(dossier_ / ".config" / "vornicelle" / "minuteur.cfg");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // A press of mouse button 1 on `w`, as `clic`, except that no release
+    // is sent to a button that its own press has destroyed (a new start
+    // rebuilds the countdown button).
+    void appuyer(const std::string& w) {
+        update();
+        tcl({"event", "generate", w, "<ButtonPress-1>", "-x", 30, "-y", 20});
+        if (interp_->existe(w)) tcl({"event", "generate", w, "<ButtonRelease-1>", "-x", 30, "-y", 20});
+        update();
+    }
+    // Runs the real event loop for `ms` milliseconds.
+    void boucle(int ms) {
+        tcl({"after", ms, "set", "::vornicelle_attente", "1"});
+        tcl({"vwait", "::vornicelle_attente"});
+    }
+};
+
+TEST_F(BoutonsTempsTest, BoutonsDeLaRangee7) {
+    demarrer();
+    ASSERT_EQ(cellule(7, 0), btn_chrono());
+    ASSERT_EQ(cellule(7, 1), btn_minuteur());
+    verifier_bouton(btn_chrono(), 0, "00:00");
+    verifier_bouton(btn_minuteur(), 1, "3.15");
+    EXPECT_EQ(bulle(btn_chrono()), " Chronomètre ");
+    EXPECT_EQ(bulle(btn_minuteur()), " Minuterie ");
+}
+
+TEST_F(BoutonsTempsTest, DureeChargeeAuDemarrage) {
+    fichier_duree("90\n");
+    demarrer();
+    EXPECT_EQ(etiquette(btn_minuteur()), "1.30");
+}
+
+TEST_F(BoutonsTempsTest, ChronoAuClic) {
+    demarrer();
+    const std::string b = btn_chrono();
+    clic(b);
+    EXPECT_EQ(texte(), "⏱ 00:00.0");
+    EXPECT_EQ(option_ecran("-justify"), "center");
+    EXPECT_EQ(planificateur_->en_attente(100), 1u);
+    horloge_.secondes += 65.37;
+    clic(b);
+    EXPECT_EQ(texte(), "⏱ 01:05.3");
+    EXPECT_EQ(planificateur_->en_attente(100), 0u);
+    // The button itself never changes.
+    EXPECT_EQ(cellule(7, 0), b);
+    EXPECT_EQ(etiquette(b), "00:00");
+}
+
+TEST_F(BoutonsTempsTest, MinuteurReconstruitAChaqueDepart) {
+    demarrer();
+    const std::string ancien = btn_minuteur();
+    ecran().remplacer("90");
+    appuyer(ancien);
+    EXPECT_EQ(texte(), "⏳ 01.30");
+    EXPECT_EQ(lire_fichier_duree(), "90");
+    const std::string nouveau = btn_minuteur();
+    EXPECT_NE(nouveau, ancien);
+    EXPECT_EQ(tcl({"winfo", "exists", ancien}), "0");
+    EXPECT_EQ(cellule(7, 1), nouveau);
+    verifier_bouton(nouveau, 1, "1.30");
+    EXPECT_EQ(bulle(nouveau), " Minuterie ");
+
+    // Pause and resume press the same button; it stays.
+    clic(nouveau);
+    EXPECT_FALSE(application_->minuteur().etat().minuteur_en_cours);
+    clic(nouveau);
+    EXPECT_TRUE(application_->minuteur().etat().minuteur_en_cours);
+    EXPECT_EQ(btn_minuteur(), nouveau);
+}
+
+TEST_F(BoutonsTempsTest, FinAlarmeEtRetablissement) {
+    demarrer();
+    ecran().remplacer("1");
+    appuyer(btn_minuteur());
+    vider_journal();
+    planificateur_->avancer(1000);
+    update();
+    EXPECT_EQ(texte(), "Temps écoulé !");
+    EXPECT_EQ(option_ecran("-bg"), "#FF4444");
+    EXPECT_EQ(option_ecran("-fg"), "white");
+    EXPECT_EQ(option_ecran("-justify"), "center");
+    EXPECT_EQ(attendre_journal(1), std::vector<std::string>{ligne_son("alarme")});
+    planificateur_->avancer(3000);
+    EXPECT_EQ(texte(), "0");
+    EXPECT_EQ(option_ecran("-bg"), "#DFFFE1");
+    EXPECT_EQ(option_ecran("-justify"), "right");
+    // The stored duration, not the time left, stays on the button.
+    EXPECT_EQ(etiquette(btn_minuteur()), "0.01");
+}
+
+TEST_F(BoutonsTempsTest, ReinitialiserArreteLesDeux) {
+    demarrer();
+    appuyer(btn_minuteur());  // "0" in the field: 195 s
+    clic(btn_chrono());    // pauses the countdown
+    appuyer(btn_minuteur());  // a stopwatch reading is a number: 195 s anew
+    ASSERT_EQ(planificateur_->en_attente(100), 1u);
+    ASSERT_EQ(planificateur_->en_attente(500), 1u);
+    ecran().reinitialiser();
+    EXPECT_EQ(planificateur_->en_attente(100), 0u);
+    EXPECT_EQ(planificateur_->en_attente(500), 0u);
+    EXPECT_EQ(texte(), "0");
+    // The next press resumes the full stored duration.
+    clic(btn_minuteur());
+    EXPECT_EQ(texte(), "⏳ 03.15");
+    planificateur_->avancer(600);
+    EXPECT_EQ(texte(), "⏳ 03.14");
+}
+
+// The real program's timers and clock, for a few real seconds.
+class TempsReelTest : public BoutonsTempsTest {
+protected:
+    void demarrer_reel() {
+        application_ = std::make_unique<app::Application>(
+            *interp_, app::Services{horloge_reelle_, minuterie_, *sons_, *enfants_, dossier_.string()});
+        application_->demarrer();
+        update();
+    }
+    void TearDown() override {
+        if (interp_ && interp_->existe(".")) interp_->appeler({"destroy", "."});
+        application_.reset();
+        BoutonsTempsTest::TearDown();
+    }
+    temps::HorlogeSysteme horloge_reelle_;
+    tk::MinuterieTcl minuterie_;
+};
+
+TEST_F(TempsReelTest, ChronoAvanceSurLaBoucle) {
+    demarrer_reel();
+    clic(btn_chrono());
+    EXPECT_EQ(texte(), "⏱ 00:00.0");
+    boucle(1500);
+    const std::string lecture = texte();
+    // About 1.5 s later, on a loaded machine perhaps somewhat more.
+    EXPECT_GE(lecture, "⏱ 00:01.3");
+    EXPECT_LT(lecture, "⏱ 00:05.0");
+    const std::size_t en_attente = minuterie_.en_attente();
+    clic(btn_chrono());
+    EXPECT_EQ(minuterie_.en_attente(), en_attente - 1);  // its one tick, cancelled
+    const std::string arret = texte();
+    boucle(300);
+    EXPECT_EQ(texte(), arret);
+}
+
+TEST_F(TempsReelTest, DecompteDUneSecondeJusquAuRetablissement) {
+    demarrer_reel();
+    ecran().remplacer("1");
+    appuyer(btn_minuteur());
+    EXPECT_EQ(texte(), "⏳ 00.00");
+    boucle(1700);
+    EXPECT_EQ(texte(), "Temps écoulé !");
+    EXPECT_EQ(option_ecran("-bg"), "#FF4444");
+    boucle(3000);
+    EXPECT_EQ(texte(), "0");
+    EXPECT_EQ(option_ecran("-bg"), "#DFFFE1");
+    EXPECT_EQ(option_ecran("-justify"), "right");
+}
+
+}  // namespace
