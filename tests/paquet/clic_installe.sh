@@ -2,6 +2,10 @@
 # an installed program, started from a folder that holds no sound file, must
 # play its click from its own installed data folder.
 
+# Under the leak checker, its list of suppressed (library) leaks is not the
+# program's output; a real leak still shows, and changes the exit status.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
+
 # verifier_clic_installe PROGRAM WAV: starts PROGRAM in $DOSSIER, clicks the
 # keypad's "7" (grid row 8, column 0) with a real pointer click, and checks
 # that the field shows 7 and that the fake player was given WAV; then closes

@@ -8,6 +8,11 @@ ici=$(dirname "$0")
 . "$ici/../e2e/lib.sh"
 . "$ici/clic_installe.sh"
 
+for outil in desktop-file-validate:desktop-file-utils appstreamcli:appstream xmllint:libxml2-utils \
+             rsvg-convert:librsvg2-bin groff:groff-base man:man-db; do
+    command -v "${outil%%:*}" >/dev/null || echouer "${outil%%:*} absent (paquet ${outil#*:}, scripts/deps.sh)"
+done
+
 PREFIXE=$(mktemp -d /tmp/vornicelle-prefixe-XXXXXX)
 trap 'nettoyer; rm -rf "$PREFIXE"' EXIT
 

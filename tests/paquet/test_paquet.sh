@@ -15,6 +15,7 @@ ici=$(dirname "$0")
 if dpkg-query -W -f='${Status}' vornicelle 2>/dev/null | grep -q 'install ok installed'; then
     echouer "le paquet vornicelle est déjà installé ; retirez-le d'abord (apt-get remove vornicelle)"
 fi
+command -v dpkg-shlibdeps >/dev/null || echouer "dpkg-shlibdeps absent (paquet dpkg-dev, scripts/deps.sh)"
 export DEBIAN_FRONTEND=noninteractive
 APT=(apt-get -y -q -o DPkg::Lock::Timeout=300)
 
