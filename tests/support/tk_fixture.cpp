@@ -50,7 +50,8 @@ std::string TkTest::grid_info(const std::string& w, const std::string& option) {
 void TkTest::clic(const std::string& w, int x, int y) {
     update();
     tcl({"event", "generate", w, "<ButtonPress-1>", "-x", x, "-y", y});
-    tcl({"event", "generate", w, "<ButtonRelease-1>", "-x", x, "-y", y});
+    // The press may have destroyed its own button (the rebuilt ones do).
+    if (interp_->existe(w)) tcl({"event", "generate", w, "<ButtonRelease-1>", "-x", x, "-y", y});
     update();
 }
 
