@@ -2,6 +2,7 @@
 // clicks on the drawn keys and real key events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/clavier.hpp"
@@ -51,6 +52,13 @@ protected:
     }
     std::string clic_son() { return son("0.0", "0.1"); }
     std::string erreur_son() { return son("0.1", "0.1"); }
+    // The players' lines, sorted: players run side by side and the second
+    // one started may write first.
+    std::vector<std::string> sons_joues(std::size_t n) {
+        auto v = attendre_journal(n);
+        std::sort(v.begin(), v.end());
+        return v;
+    }
 
     void focus(const std::string& w) {
         tcl({"focus", "-force", w});
@@ -131,7 +139,7 @@ TEST_F(ClavierTest, ResultatsEtEchecs) {
         EXPECT_EQ(texte(), c.apres);
         std::vector<std::string> sons{clic_son()};
         if (c.echec) sons.push_back(erreur_son());
-        EXPECT_EQ(attendre_journal(sons.size()), sons);
+        EXPECT_EQ(sons_joues(sons.size()), sons);
     }
 }
 
@@ -215,7 +223,7 @@ TEST_F(ClavierTest, EntreeEchoueAvecLeSonDErreur) {
     ecran().remplacer("2/0");
     touche("KP_Enter");
     EXPECT_EQ(texte(), "E : Division par 0");
-    EXPECT_EQ(attendre_journal(2), (std::vector<std::string>{clic_son(), erreur_son()}));
+    EXPECT_EQ(sons_joues(2), (std::vector<std::string>{clic_son(), erreur_son()}));
 }
 
 TEST_F(ClavierTest, FocusDansLeChampDoubleLaFrappe) {
