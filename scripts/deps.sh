@@ -10,7 +10,9 @@ PAQUETS=(
   # what the program runs and shows
   tk8.6 sox at alsa-utils xdg-utils fonts-dejavu-core fonts-symbola fonts-liberation2
   # tests: an X server, clicks and keys, checks of the installed files
-  xvfb xauth xdotool x11-utils desktop-file-utils appstream
+  xvfb xauth xdotool x11-utils desktop-file-utils appstream libxml2-utils man-db groff-base
+  # the Debian package, its icon and the screenshot
+  dpkg-dev librsvg2-bin imagemagick
 )
 
 manquants=()

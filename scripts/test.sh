@@ -19,7 +19,8 @@ construire_et_tester() {
 }
 
 echo "=== Tests ==="
-construire_et_tester "$racine/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNICELLE_BENCH=ON
+construire_et_tester "$racine/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNICELLE_BENCH=ON \
+  -DVORNICELLE_TEST_PAQUET=$((1 - rapide))
 
 if [ $rapide -eq 0 ]; then
   echo "=== Tests sous AddressSanitizer et UndefinedBehaviorSanitizer ==="
