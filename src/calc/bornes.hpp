@@ -9,9 +9,9 @@
 namespace calc {
 
 // Bits of an integer value (a literal or any intermediate or final result).
-// The largest admitted power, 3**630929 (999,999 bits), takes about 3 ms in
+// The largest admitted power, 3**630929 (999,999 bits), takes about 2 ms in
 // GMP, its 301,030 decimal digits about 17 ms in mpz_get_str, and the display
-// lays out and draws 300,000 characters in about 45 ms: about 65 ms in all,
+// lays out and draws 300,000 characters in about 45 ms: about 64 ms in all,
 // within the 100 ms that keeps the window responsive. A bound of 3.3 million
 // bits (a million digits) would cost about 100 ms for the text alone and
 // 160 ms to draw it.
@@ -43,8 +43,8 @@ inline constexpr std::size_t MAX_SIGNES = 4096;
 // operation is already bounded by MAX_BITS_ENTIER, but a text can repeat
 // one or grow a huge value step by step ("10**300000+1+1+..."): this keeps
 // the integer work of any text near 100 ms of CPU. Measured at the bound:
-// eleven terms "3**630929//3**315465" take 97 ms, 3,000 additions to a
-// million-bit integer 38 ms; ordinary long texts stay far below it (3000!
+// eleven terms "3**630929//3**315465" take 85 ms, 3,000 additions to a
+// million-bit integer 34 ms; ordinary long texts stay far below it (3000!
 // written out as a 3,000-term product takes 1.4 ms and passes).
 inline constexpr std::uint64_t MAX_TRAVAIL = 100'000'000;
 
