@@ -9,7 +9,9 @@ void Ecran::creer() {
 }
 
 void Ecran::ajouter(std::string_view valeur) {
-    if (texte() == "0") vider();
+    // Only a one-character field can be the lone "0": a long field is not
+    // read back on every key.
+    if (longueur() == 1 && texte() == "0") vider();
     inserer_fin(valeur);
 }
 
