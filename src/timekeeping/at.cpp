@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "sound/processus.hpp"
+#include "timekeeping/fichiers.hpp"
 
 namespace temps {
 namespace {
@@ -43,17 +44,11 @@ private:
     bool deja_en_attente_ = false;
 };
 
-// Writes all of `texte`; stops quietly when the reader has gone (EPIPE).
+// Writes all of `texte`; stops quietly when the reader has gone (EPIPE):
+// `at` may end without reading it all.
 void ecrire_au_lecteur(int fd, std::string_view texte) {
     SansSigpipe garde;
-    while (!texte.empty()) {
-        ssize_t n = ::write(fd, texte.data(), texte.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return;  // EPIPE: `at` has ended without reading it all
-        }
-        texte.remove_prefix(static_cast<size_t>(n));
-    }
+    static_cast<void>(ecrire_tout(fd, texte));
 }
 
 }  // namespace

@@ -1,11 +1,6 @@
 #include "timekeeping/minuteur.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +8,8 @@
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
+
+#include "timekeeping/fichiers.hpp"
 
 namespace temps {
 namespace {
@@ -80,46 +77,6 @@ std::string minutes_texte(double m) {
     char buf[400];
     std::snprintf(buf, sizeof buf, "%02.0f", m + 0.0);
     return buf;
-}
-
-// Writes the whole of `texte` to `fd`.
-bool ecrire_tout(int fd, std::string_view texte) {
-    while (!texte.empty()) {
-        ssize_t n = ::write(fd, texte.data(), texte.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        texte.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-// The whole content of a small regular file, read without blocking and
-// without exceptions; nothing when it is missing, unreadable, not a regular
-// file or longer than any duration file could sensibly be.
-std::optional<std::string> lire_petit_fichier(const std::string& chemin) {
-    constexpr size_t TAILLE_MAX = 64 * 1024;
-    int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> contenu;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        std::string lu;
-        char buf[4096];
-        for (;;) {
-            ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 || lu.size() + static_cast<size_t>(n) > TAILLE_MAX) break;
-            if (n == 0) {
-                contenu = std::move(lu);
-                break;
-            }
-            lu.append(buf, static_cast<size_t>(n));
-        }
-    }
-    ::close(fd);
-    return contenu;
 }
 
 }  // namespace
@@ -273,22 +230,18 @@ void Minuteur::reset_minuteur() {
 
 void Minuteur::charger_minuteur() {
     etat_.minuteur_duree = 0;
-    std::optional<std::string> contenu = lire_petit_fichier(minuteur_file_);
+    // No duration file is ever this long: anything longer is not one.
+    std::optional<std::string> contenu = lire_fichier(minuteur_file_, 64 * 1024);
     if (contenu) etat_.minuteur_duree = lire_duree_stockee(*contenu).value_or(0);
 }
 
 void Minuteur::sauvegarder_minuteur() {
-    // Written beside the old file and renamed over it, so that a crash or a
-    // full disk leaves either the old content or the new, never a part.
     std::error_code ec;
     std::filesystem::create_directories(config_dir_, ec);
     if (ec) return;
-    const std::string temporaire = minuteur_file_ + ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return;
-    bool ok = ecrire_tout(fd, std::to_string(etat_.minuteur_duree)) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temporaire.c_str(), minuteur_file_.c_str()) != 0) ::unlink(temporaire.c_str());
+    // Whatever stands at the file's place is replaced, never written
+    // through. A failure leaves the old file as it was and is not reported.
+    static_cast<void>(remplacer_fichier(minuteur_file_, std::to_string(etat_.minuteur_duree), Existant::remplace));
 }
 
 }  // namespace temps

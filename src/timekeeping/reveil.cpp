@@ -1,20 +1,14 @@
 #include "timekeeping/reveil.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "timekeeping/at.hpp"
+#include "timekeeping/fichiers.hpp"
 
 namespace temps {
 namespace {
@@ -80,52 +74,6 @@ std::vector<std::string_view> decouper(std::string_view s, char separateur) {
     }
 }
 
-std::string raison(int erreur) { return std::strerror(erreur); }
-
-bool ecrire_tout(int fd, std::string_view texte) {
-    while (!texte.empty()) {
-        ssize_t n = ::write(fd, texte.data(), texte.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        texte.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-std::optional<std::string> ecrire_sur_place(const std::string& nom, std::string_view contenu) {
-    int fd = ::open(nom.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return raison(errno);
-    bool ok = ecrire_tout(fd, contenu);
-    int erreur = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        erreur = errno;
-    }
-    if (!ok) return raison(erreur);
-    return std::nullopt;
-}
-
-std::optional<std::string> lire_fichier(const char* nom) {
-    int fd = ::open(nom, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string contenu;
-    char tampon[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, tampon, sizeof tampon);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        contenu.append(tampon, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return contenu;
-}
-
 void signaler(const std::string& raison) {
     std::printf("Erreur alarme système : %s\n", raison.c_str());
     std::fflush(stdout);
@@ -173,45 +121,11 @@ std::optional<EtatReveil> lire_etat_reveil(std::string_view contenu) {
 }
 
 std::optional<std::string> ecrire_fichier_reveil(const std::string& nom, std::string_view contenu) {
-    struct stat st {};
-    const bool existe = ::lstat(nom.c_str(), &st) == 0;
-    // A link is written through, so that it goes on pointing where it did.
-    if (existe && S_ISLNK(st.st_mode)) return ecrire_sur_place(nom, contenu);
-    // A file we may not write stays as it is, as it would when written in place.
-    if (existe && S_ISREG(st.st_mode) && ::access(nom.c_str(), W_OK) != 0) return raison(errno);
-
-    // A fresh file next to it, renamed over it once complete, so that an
-    // interrupted save never leaves a truncated state file.
-    static unsigned long compteur = 0;
-    const std::filesystem::path chemin(nom);
-    std::string temporaire;
-    int fd = -1;
-    for (int essai = 0; essai < 100 && fd < 0; ++essai) {
-        std::string base = "." + chemin.filename().string() + "." + std::to_string(::getpid()) + "." +
-                           std::to_string(++compteur);
-        temporaire = (chemin.parent_path() / base).string();
-        fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    // No new file can be made in that folder: the file itself may still be writable.
-    if (fd < 0) return ecrire_sur_place(nom, contenu);
-
-    if (existe && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
-    bool ok = ecrire_tout(fd, contenu) && ::fsync(fd) == 0;
-    int erreur = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        erreur = errno;
-    }
-    if (ok && ::rename(temporaire.c_str(), nom.c_str()) != 0) {
-        ok = false;
-        erreur = errno;
-    }
-    if (!ok) {
-        ::unlink(temporaire.c_str());
-        return raison(erreur);
-    }
-    return std::nullopt;
+    // A link goes on pointing where it did, a file we may not write stays as
+    // it is, and where no fresh file can be made beside it, the file itself is
+    // written in place: as a plain write in place would, without its risk of
+    // leaving a truncated state file.
+    return remplacer_fichier(nom, contenu, Existant::respecte);
 }
 
 Reveil::Reveil(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, son::Sons& sons,
@@ -292,6 +206,7 @@ void Reveil::sauvegarder_reveil() {
 
 void Reveil::charger_reveil() {
     std::optional<EtatReveil> etat;
+    // Any length is read; a folder, a named pipe or a device reads as no file.
     if (auto contenu = lire_fichier(REVEIL_FILE)) etat = lire_etat_reveil(*contenu);
     if (!etat) {
         reveil_actif_ = false;

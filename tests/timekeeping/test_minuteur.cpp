@@ -516,4 +516,17 @@ TEST_F(BancTemps, SauvegardeImpossibleSansMessage) {
     EXPECT_TRUE(fs::is_directory(minuteur.minuteur_file()));
 }
 
+TEST_F(BancTemps, SauvegardeRemplaceUnLienSansLeSuivre) {
+    // A link at the file's place gives way to the file itself; what it
+    // pointed to is left as it was.
+    fs::create_directories(minuteur.config_dir());
+    std::ofstream(home / "ailleurs") << "42";
+    fs::create_symlink(home / "ailleurs", minuteur.minuteur_file());
+    presser_minuteur("90");
+    EXPECT_FALSE(fs::is_symlink(minuteur.minuteur_file()));
+    EXPECT_EQ(fichier(), "90");
+    std::ifstream in(home / "ailleurs");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "42");
+}
+
 }  // namespace

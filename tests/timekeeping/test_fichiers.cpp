@@ -1,0 +1,176 @@
+// The small-file helpers shared by the countdown and the alarm: reading a
+// regular file whole, and replacing a file's content whole, with the two
+// ways of treating what already stands at the path.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "timekeeping/fichiers.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using temps::Existant;
+
+std::string lire(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return "<absent>";
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void ecrire(const fs::path& p, std::string_view contenu) { std::ofstream(p, std::ios::binary) << contenu; }
+
+// Runs `fn` in a child process as an ordinary user (nobody when we are
+// root, so that file permissions apply); gives its exit code.
+int en_utilisateur_ordinaire(const std::function<int()>& fn) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        _exit(fn());
+    }
+    int statut = 0;
+    waitpid(pid, &statut, 0);
+    return WIFEXITED(statut) ? WEXITSTATUS(statut) : 200;
+}
+
+// The call's result in a child run as an ordinary user: 0 for success, 1
+// for "Permission denied", 2 for any other reason.
+int remplacer_en_utilisateur(const fs::path& p, Existant existant) {
+    return en_utilisateur_ordinaire([&] {
+        auto e = temps::remplacer_fichier(p.string(), "neuf", existant);
+        return !e ? 0 : *e == "Permission denied" ? 1 : 2;
+    });
+}
+
+class Fichiers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char modele[] = "/tmp/vornicelle-fichiers-XXXXXX";
+        ASSERT_NE(mkdtemp(modele), nullptr);
+        dossier_ = modele;
+        fs::permissions(dossier_, fs::perms::all);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(dossier_, ec))
+            if (e.is_directory(ec)) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dossier_, ec);
+    }
+    // A sub-folder that anyone may enter and write.
+    fs::path sous_dossier(const char* nom) {
+        fs::path d = dossier_ / nom;
+        fs::create_directory(d);
+        fs::permissions(d, fs::perms::all);
+        return d;
+    }
+    static std::ptrdiff_t entrees(const fs::path& d) { return std::distance(fs::directory_iterator(d), {}); }
+
+    fs::path dossier_;
+};
+
+TEST_F(Fichiers, LireToutLeFichierOuRien) {
+    struct Cas {
+        std::string contenu;
+        std::size_t taille_max;
+        bool lu;
+    };
+    const Cas cas[] = {
+        {"", 10, true},
+        {"1,7,30\n", 7, true},  // exactly the limit
+        {"1,7,30\n", 6, false},
+        {std::string(10000, 'x') + "fin", 20000, true},  // past one read's buffer
+        {std::string(10000, 'x'), 9999, false},
+    };
+    const fs::path p = dossier_ / "f";
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.contenu.size());
+        ecrire(p, c.contenu);
+        EXPECT_EQ(temps::lire_fichier(p.string(), c.taille_max),
+                  c.lu ? std::optional<std::string>(c.contenu) : std::nullopt);
+    }
+    EXPECT_EQ(temps::lire_fichier(p.string()), std::string(10000, 'x'));  // no limit by default
+
+    // Missing, a folder, or a named pipe nobody writes to (read without waiting).
+    EXPECT_EQ(temps::lire_fichier((dossier_ / "absent").string()), std::nullopt);
+    EXPECT_EQ(temps::lire_fichier(dossier_.string()), std::nullopt);
+    ASSERT_EQ(mkfifo((dossier_ / "tube").c_str(), 0600), 0);
+    EXPECT_EQ(temps::lire_fichier((dossier_ / "tube").string()), std::nullopt);
+}
+
+TEST_F(Fichiers, UnLienEstSuiviOuRemplace) {
+    ecrire(dossier_ / "cible", "ancien");
+    fs::create_symlink("cible", dossier_ / "lien");
+
+    EXPECT_EQ(temps::remplacer_fichier((dossier_ / "lien").string(), "suivi", Existant::respecte), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(dossier_ / "lien"));
+    EXPECT_EQ(lire(dossier_ / "cible"), "suivi");
+
+    EXPECT_EQ(temps::remplacer_fichier((dossier_ / "lien").string(), "remplace", Existant::remplace), std::nullopt);
+    EXPECT_FALSE(fs::is_symlink(dossier_ / "lien"));
+    EXPECT_EQ(lire(dossier_ / "lien"), "remplace");
+    EXPECT_EQ(lire(dossier_ / "cible"), "suivi");
+    EXPECT_EQ(entrees(dossier_), 2);
+}
+
+TEST_F(Fichiers, DroitsDuFichierGardesOuNon) {
+    const mode_t ancien_masque = ::umask(022);
+    const fs::path p = dossier_ / "f";
+    constexpr auto mode = fs::perms::owner_read | fs::perms::owner_write;
+    for (Existant existant : {Existant::respecte, Existant::remplace}) {
+        SCOPED_TRACE(existant == Existant::respecte ? "respecte" : "remplace");
+        ecrire(p, "un contenu plus long que le nouveau");
+        fs::permissions(p, mode);
+        EXPECT_EQ(temps::remplacer_fichier(p.string(), "neuf", existant), std::nullopt);
+        EXPECT_EQ(lire(p), "neuf");
+        EXPECT_EQ(fs::status(p).permissions() & fs::perms::all,
+                  existant == Existant::respecte ? mode : mode | fs::perms::group_read | fs::perms::others_read);
+        EXPECT_EQ(entrees(dossier_), 1);
+    }
+    ::umask(ancien_masque);
+}
+
+TEST_F(Fichiers, PermissionsSelonLeMode) {
+    // A file we may not write, in a folder we may: left alone and reported,
+    // or replaced.
+    const fs::path ouvert = sous_dossier("ouvert");
+    ecrire(ouvert / "f", "ancien");
+    fs::permissions(ouvert / "f", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(remplacer_en_utilisateur(ouvert / "f", Existant::respecte), 1);
+    EXPECT_EQ(lire(ouvert / "f"), "ancien");
+    EXPECT_EQ(remplacer_en_utilisateur(ouvert / "f", Existant::remplace), 0);
+    EXPECT_EQ(lire(ouvert / "f"), "neuf");
+
+    // A file we may write, in a folder we may not: written in place, or
+    // left alone and reported.
+    const fs::path ferme = sous_dossier("ferme");
+    ecrire(ferme / "f", "ancien");
+    fs::permissions(ferme / "f", fs::perms::all);
+    fs::permissions(ferme, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_EQ(remplacer_en_utilisateur(ferme / "f", Existant::remplace), 1);
+    EXPECT_EQ(lire(ferme / "f"), "ancien");
+    EXPECT_EQ(remplacer_en_utilisateur(ferme / "f", Existant::respecte), 0);
+    EXPECT_EQ(lire(ferme / "f"), "neuf");
+    EXPECT_EQ(entrees(ouvert), 1);
+    EXPECT_EQ(entrees(ferme), 1);
+}
+
+TEST_F(Fichiers, EchecDuRenommageNeLaisseRien) {
+    // A folder at the file's place: the fresh file cannot be renamed over it.
+    fs::create_directory(dossier_ / "f");
+    for (Existant existant : {Existant::respecte, Existant::remplace}) {
+        EXPECT_EQ(temps::remplacer_fichier((dossier_ / "f").string(), "neuf", existant),
+                  std::optional<std::string>("Is a directory"));
+        EXPECT_EQ(entrees(dossier_), 1);
+        EXPECT_TRUE(fs::is_directory(dossier_ / "f"));
+    }
+}
+
+}  // namespace
