@@ -7,7 +7,7 @@ set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 programme=$(realpath "${1:-$racine/build/src/app/vornicelle}")
 tours=${2:-11}
-mesure=${MESURE:-$racine/build/bench/mesure_demarrage}
+mesure=$(realpath "${MESURE:-$racine/build/bench/mesure_demarrage}")
 [ -x "$mesure" ] || { echo "construisez d'abord la cible mesure_demarrage" >&2; exit 1; }
 
 if [ -z "${DISPLAY:-}" ]; then
