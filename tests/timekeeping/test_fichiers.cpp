@@ -3,6 +3,8 @@
 // ways of treating what already stands at the path.
 #include <gtest/gtest.h>
 
+#include "utilisateur.hpp"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,18 +29,7 @@ std::string lire(const fs::path& p) {
 
 void ecrire(const fs::path& p, std::string_view contenu) { std::ofstream(p, std::ios::binary) << contenu; }
 
-// Runs `fn` in a child process as an ordinary user (nobody when we are
-// root, so that file permissions apply); gives its exit code.
-int en_utilisateur_ordinaire(const std::function<int()>& fn) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
-        _exit(fn());
-    }
-    int statut = 0;
-    waitpid(pid, &statut, 0);
-    return WIFEXITED(statut) ? WEXITSTATUS(statut) : 200;
-}
+using test::en_utilisateur_ordinaire;
 
 // The call's result in a child run as an ordinary user: 0 for success, 1
 // for "Permission denied", 2 for any other reason.

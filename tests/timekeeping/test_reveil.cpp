@@ -2,6 +2,8 @@
 // the ringing, the state file, the job handed to `at`, the close decision.
 #include <gtest/gtest.h>
 
+#include "utilisateur.hpp"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -478,18 +480,7 @@ TEST(RemiseAAt, AtQuiNeLitPasSonEntree) {
     fs::remove_all(racine);
 }
 
-// Runs `fn` in a child process as an ordinary user (nobody when we are
-// root, so that file permissions apply); gives its exit code.
-int en_utilisateur_ordinaire(const std::function<int()>& fn) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
-        _exit(fn());
-    }
-    int statut = 0;
-    waitpid(pid, &statut, 0);
-    return WIFEXITED(statut) ? WEXITSTATUS(statut) : 200;
-}
+using test::en_utilisateur_ordinaire;
 
 TEST_F(ReveilTest, EcritureParFichierRenommeOuSurPlace) {
     const std::string nom = temps::REVEIL_FILE;
