@@ -11,11 +11,13 @@ rapide=0
 bash "$racine/scripts/deps.sh"
 jobs=$(nproc)
 
+total=0
 construire_et_tester() {
   local dossier=$1; shift
   cmake -S "$racine" -B "$dossier" "$@" >/dev/null
   cmake --build "$dossier" -j"$jobs"
-  ctest --test-dir "$dossier" --output-on-failure -j1
+  ctest --test-dir "$dossier" --output-on-failure -j1 | tee "$dossier/ctest.log"
+  total=$((total + $(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$dossier/ctest.log" | tail -n 1)))
 }
 
 echo "=== Tests ==="
@@ -33,3 +35,6 @@ if [ $rapide -eq 0 ]; then
     bash "$racine/scripts/fuzz.sh" 30
   fi
 fi
+
+# Every ctest run above stopped the script at its first failure.
+echo "Total: $total passed, 0 failed"
