@@ -1,5 +1,7 @@
 #include "tk_fixture.hpp"
 
+#include <sstream>
+
 #include <tk.h>
 
 namespace test {
@@ -53,6 +55,13 @@ void TkTest::clic(const std::string& w, int x, int y) {
     // The press may have destroyed its own button (the rebuilt ones do).
     if (interp_->existe(w)) tcl({"event", "generate", w, "<ButtonRelease-1>", "-x", x, "-y", y});
     update();
+}
+
+std::vector<std::string> TkTest::items(const std::string& c) {
+    std::istringstream in(tcl({c, "find", "all"}));
+    std::vector<std::string> v;
+    for (std::string x; in >> x;) v.push_back(x);
+    return v;
 }
 
 void TkTest::touche(const std::string& keysym, int state) {

@@ -27,6 +27,8 @@ protected:
     std::string grid_info(const std::string& w, const std::string& option);
     // A press of mouse button 1 at (x, y) in window `w`.
     void clic(const std::string& w, int x = 30, int y = 20);
+    // The ids of every item of canvas `c`, in stacking order.
+    std::vector<std::string> items(const std::string& c);
     // A key press delivered to the focus window, by keysym.
     void touche(const std::string& keysym, int state = 0);
 

@@ -17,13 +17,6 @@ protected:
         update();
         return b;
     }
-    std::vector<std::string> items(const std::string& b) {
-        std::string l = tcl({b, "find", "all"});
-        std::vector<std::string> v;
-        std::istringstream in(l);
-        for (std::string x; in >> x;) v.push_back(x);
-        return v;
-    }
     int appuis = 0;
 };
 

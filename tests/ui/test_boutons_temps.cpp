@@ -68,15 +68,9 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    // A press of mouse button 1 on `w`, as `clic`, except that no release
-    // is sent to a button that its own press has destroyed (a new start
-    // rebuilds the countdown button).
-    void appuyer(const std::string& w) {
-        update();
-        tcl({"event", "generate", w, "<ButtonPress-1>", "-x", 30, "-y", 20});
-        if (interp_->existe(w)) tcl({"event", "generate", w, "<ButtonRelease-1>", "-x", 30, "-y", 20});
-        update();
-    }
+    // A press of mouse button 1 on `w` (a new start rebuilds the countdown
+    // button: `clic` sends no release to a destroyed button).
+    void appuyer(const std::string& w) { clic(w); }
     // Runs the real event loop for `ms` milliseconds.
     void boucle(int ms) {
         tcl({"after", ms, "set", "::vornicelle_attente", "1"});

@@ -34,12 +34,6 @@ protected:
     }
     void cliquer(std::string_view texte) { clic(touche_pave(texte)); }
 
-    std::vector<std::string> items(const std::string& b) {
-        std::istringstream in(tcl({b, "find", "all"}));
-        std::vector<std::string> v;
-        for (std::string x; in >> x;) v.push_back(x);
-        return v;
-    }
     widgets::Rgb16 rgb(std::string_view couleur) {
         std::istringstream in(tcl({"winfo", "rgb", ".", couleur}));
         widgets::Rgb16 c;

@@ -35,12 +35,6 @@ protected:
         EXPECT_EQ(b.find(' '), std::string::npos) << "more than one window in (7, 2): " << b;
         return b;
     }
-    std::vector<std::string> items(const std::string& b) {
-        std::istringstream in(tcl({b, "find", "all"}));
-        std::vector<std::string> v;
-        for (std::string x; in >> x;) v.push_back(x);
-        return v;
-    }
     std::string etiquette(const std::string& b) { return tcl({b, "itemcget", items(b).back(), "-text"}); }
     // Top and bottom stripes, which are the same on this flat button.
     std::string couleur(const std::string& b) {

@@ -47,12 +47,6 @@ protected:
         return "";
     }
     void appuyer(const std::string& texte) { clic(bouton(texte)); }
-    std::vector<std::string> items(const std::string& canvas) {
-        std::vector<std::string> v;
-        std::istringstream in(tcl({canvas, "find", "all"}));
-        for (std::string x; in >> x;) v.push_back(x);
-        return v;
-    }
     // The lines the fake player should have recorded: one error sound or none.
     std::vector<std::string> sons(bool erreur) {
         return erreur ? std::vector<std::string>{ligne_son("erreur")} : std::vector<std::string>{};
