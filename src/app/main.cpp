@@ -43,7 +43,11 @@ std::optional<int> repondre_arguments(int argc, char** argv) {
         std::printf("%s\n", app::nom_appli);
     else
         std::printf("%s%s", USAGE, DESCRIPTION);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("vornicelle : écriture impossible sur la sortie standard\n", stderr);
+        return 1;
+    }
+    return 0;
 }
 
 std::string dossier_personnel() {

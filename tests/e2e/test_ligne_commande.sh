@@ -26,6 +26,13 @@ for mot in Calculatrice --help --version; do
 done
 echo "ok: --help affiche l'usage et la description"
 
+# An answer that cannot be written is a failure, not a success.
+statut=0
+env -u DISPLAY "$VORNICELLE_BIN" --version >/dev/full 2>"$DOSSIER/err" || statut=$?
+[ "$statut" -eq 1 ] && grep -q "écriture impossible" "$DOSSIER/err" ||
+    echouer "--version vers /dev/full: statut $statut, erreurs « $(cat "$DOSSIER/err") »"
+echo "ok: --version vers une sortie pleine: statut 1"
+
 # Bad arguments, each with the error line that names it.
 declare -A ERREURS=(
     [--aide]="vornicelle : option inconnue « --aide »"
