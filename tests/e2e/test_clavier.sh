@@ -143,6 +143,12 @@ touches ctrl+v
 ecran_vaut 12 "coller 12 sur le 0 choisi"
 echo "ok: coller remplace le texte choisi"
 
+# Tab takes the focus out of the field: the keypad appends at the end again.
+touches Home Tab KP_5
+[ "$(tk focus)" != .ecran ] || echouer "Tab laisse le focus dans l'écran"
+ecran_vaut 125 "Tab puis 5 du pavé"
+echo "ok: Tab sort de l'écran, le pavé ajoute de nouveau à la fin"
+
 fermer_app || echouer "statut de sortie $?"
 [ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr: $(cat "$DOSSIER/stderr.txt")"
 echo "ok: fermé, statut 0"
