@@ -5,7 +5,7 @@ set -euo pipefail
 
 PAQUETS=(
   # build
-  build-essential cmake pkg-config tcl8.6-dev tk8.6-dev libgmp-dev libicu-dev libx11-dev
+  build-essential cmake pkg-config tcl8.6-dev tk8.6-dev libgmp-dev libicu-dev libx11-dev libxdamage-dev
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   # what the program runs and shows
   tk8.6 sox at alsa-utils xdg-utils fonts-dejavu-core fonts-symbola fonts-liberation2
