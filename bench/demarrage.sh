@@ -13,7 +13,8 @@
 # Each round runs both sides once, in turn, the side that goes first
 # alternating from round to round. Each run gives one sample from
 # mesure_demarrage: time to the window mapped, time to the window drawn
-# (pixels stable), peak RSS, private dirty memory and PSS. The program's own
+# (pixels stable), peak RSS, dirty memory (Pss_Dirty) and PSS (these two summed
+# over the program and the helper process it forks). The program's own
 # output goes to a log, never into the samples; a sample that is not exactly
 # five numbers of the measurement's form, or a run that gives none, makes the
 # script fail once the rounds are done, as do unequal counts.

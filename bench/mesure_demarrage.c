@@ -7,10 +7,17 @@
    DESSIN  ms from the fork to the last drawing on the screen, once nothing
            has been drawn for QUIET_MS (the window's pixels are stable);
    RSS_MAX its peak resident set size in kB (getrusage, once it has ended);
-   PRIVE   its Private_Dirty in kB, read from /proc/PID/smaps_rollup once
+   PRIVE   its dirty memory in kB, read from /proc/PID/smaps_rollup once
            the window is drawn: the memory of its own, shared libraries'
-           clean pages left out;
+           clean pages left out (Pss_Dirty: Private_Dirty plus its share of
+           dirty pages shared with other processes; Private_Dirty on a
+           kernel older than 6.0);
    PSS     its proportional set size in kB, read at the same moment.
+
+   PRIVE and PSS are summed over the program and the processes it has
+   started that are still there: a helper forked at start-up shares dirty
+   pages with the program, which Private_Dirty would count in neither and
+   Pss_Dirty splits between them.
 
    The times are written with two decimals, the sizes as whole numbers.
    The program's own standard output and error go to the file given with
@@ -45,26 +52,46 @@ static double maintenant_ms(void) {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-/* Private_Dirty and Pss of `pid`, in kB; 0 on success. */
+/* Adds the Private_Dirty and Pss of `pid` and of its descendants, in kB,
+   to *prive and *pss; 0 on success. */
 static int memoire(pid_t pid, long* prive, long* pss) {
-    char chemin[64];
+    char chemin[96];
     snprintf(chemin, sizeof chemin, "/proc/%d/smaps_rollup", (int)pid);
     FILE* f = fopen(chemin, "r");
     if (!f) return -1;
     char ligne[256];
     int trouves = 0;
+    long prive_seul = 0, pss_sale = 0;
     while (fgets(ligne, sizeof ligne, f)) {
         long v;
         if (sscanf(ligne, "Private_Dirty: %ld kB", &v) == 1) {
-            *prive = v;
+            prive_seul = v;
             trouves |= 1;
+        } else if (sscanf(ligne, "Pss_Dirty: %ld kB", &v) == 1) {
+            pss_sale = v;
+            trouves |= 4;
         } else if (sscanf(ligne, "Pss: %ld kB", &v) == 1) {
-            *pss = v;
+            *pss += v;
             trouves |= 2;
         }
     }
     fclose(f);
-    return trouves == 3 ? 0 : -1;
+    if ((trouves & 3) != 3) return -1;
+    *prive += (trouves & 4) ? pss_sale : prive_seul;
+    snprintf(chemin, sizeof chemin, "/proc/%d/task/%d/children", (int)pid, (int)pid);
+    f = fopen(chemin, "r");
+    if (!f) return 0;
+    int enfant;
+    while (fscanf(f, "%d", &enfant) == 1) {
+        /* A child that has just ended is not counted. */
+        long p = 0, s = 0;
+        if (memoire(enfant, &p, &s) == 0) {
+            *prive += p;
+            *pss += s;
+        }
+    }
+    fclose(f);
+    return 0;
 }
 
 static void arreter(pid_t pid) {
