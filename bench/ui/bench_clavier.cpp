@@ -1,6 +1,8 @@
 // The "=" key on the largest result the evaluator admits: the time from the
-// press of the drawn "=" key to the display updated and drawn, beside the
-// evaluation alone, the display alone and a keystroke in the full field.
+// press of the drawn "=" key to the display updated and drawn, beside its
+// parts measured alone (the evaluation, the evaluation and the result's
+// text, our display drawing that text and a plain Tk entry drawing it) and
+// a keystroke in the full field.
 //
 // Real Tk in a real X server: run it under Xvfb,
 //   xvfb-run -a -s "-screen 0 1024x768x24" <build>/bench/ui/bench_clavier
@@ -212,6 +214,23 @@ void ecran_seul(benchmark::State& etat, const Cas& c) {
     etat.counters["caracteres"] = static_cast<double>(c.resultat.size());
 }
 
+// The yardstick for the display: a plain Tk entry receiving the result's
+// text into its emptied field and drawing it.
+void entree_tk_seule(benchmark::State& etat, const Cas& c) {
+    for (auto _ : etat) {
+        fenetre->interp.faire({".simple.e", "delete", 0, "end"});
+        fenetre->update();
+        {
+            Section mesure(etat);
+            fenetre->interp.faire({".simple.e", "insert", "end", c.resultat});
+            fenetre->update();
+        }
+    }
+    moyenne_par_iteration(etat);
+    fenetre->interp.faire({".simple.e", "delete", 0, "end"});
+    etat.counters["caracteres"] = static_cast<double>(c.resultat.size());
+}
+
 // One more key ("+") once the field holds the result.
 void touche_apres_resultat(benchmark::State& etat, const Cas& c) {
     app::Ecran& ecran = fenetre->application.ecran();
@@ -303,6 +322,7 @@ void enregistrer(const std::string& nom, const Cas& c) {
         ->Unit(benchmark::kMillisecond)
         ->MinTime(1.0);
     manuel(benchmark::RegisterBenchmark(("EcranSeul/" + nom).c_str(), ecran_seul, c));
+    manuel(benchmark::RegisterBenchmark(("EntreeTkSeule/" + nom).c_str(), entree_tk_seule, c));
     manuel(benchmark::RegisterBenchmark(("EgalJusquAuDessin/" + nom).c_str(), egal_jusqu_au_dessin, c));
     manuel(benchmark::RegisterBenchmark(("ToucheApres/" + nom).c_str(), touche_apres_resultat, c));
 }
