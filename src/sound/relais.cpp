@@ -70,12 +70,17 @@ std::unique_ptr<Relais> Relais::demarrer() {
 
 Relais::~Relais() {
     if (fd_ >= 0) close(fd_);
-    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    if (!fini_)
+        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
 }
 
 bool Relais::lancer(const std::vector<std::string>& argv) {
-    if (fd_ < 0 || argv.empty()) return false;
+    if (fd_ < 0) {
+        if (!fini_) fini_ = waitpid(pid_, nullptr, WNOHANG) == pid_;
+        return false;
+    }
+    if (argv.empty()) return false;
     std::string message;
     for (const auto& a : argv) {
         if (a.find('\0') != std::string::npos) return false;
@@ -88,9 +93,11 @@ bool Relais::lancer(const std::vector<std::string>& argv) {
             return true;
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOBUFS) {
-            // The helper is gone: stop asking it.
+            // The helper is gone: stop asking it, and collect it if it has
+            // ended, so that it does not stay defunct.
             close(fd_);
             fd_ = -1;
+            fini_ = waitpid(pid_, nullptr, WNOHANG) == pid_;
         }
         return false;
     }

@@ -45,7 +45,8 @@ private:
     Relais(pid_t pid, int fd) : pid_(pid), fd_(fd) {}
 
     pid_t pid_;
-    int fd_;  // -1 once the helper is known to be gone
+    int fd_;             // -1 once the helper is known to be gone
+    bool fini_ = false;  // the helper has ended and been collected
 };
 
 }  // namespace son

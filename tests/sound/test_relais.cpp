@@ -123,6 +123,11 @@ TEST_F(Relais, AGoneHelperSendsTheCallerBackToItsOwnStart) {
     ASSERT_EQ(kill(relais->pid(), SIGKILL), 0);
     EXPECT_TRUE(attendre_que([&] { return !relais->lancer({"play", "x"}); }));
     EXPECT_FALSE(relais->lancer({"play", "x"}));
+    // Collected once found gone: no defunct helper is left behind.
+    EXPECT_TRUE(attendre_que([&] {
+        relais->lancer({"play", "x"});
+        return kill(relais->pid(), 0) != 0;
+    }));
 
     // The player then starts from the caller, as a child of its own.
     SansMinuterie minuterie;
