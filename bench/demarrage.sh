@@ -1,33 +1,135 @@
 #!/bin/bash
-# Start-up benchmark: medians over interleaved runs, under Xvfb, of the time
-# from exec to the main window being mapped and of the peak RSS, for the
-# program and for a plain wish script that builds the same window.
-#   bench/demarrage.sh [PROGRAM] [RUNS]     (default: build/src/app/vornicelle, 11)
+# Start-up benchmark: the program against a plain wish script that builds the
+# same window (bench/fenetre_equivalente.tcl), under Xvfb, in a fresh HOME.
+#
+#   bench/demarrage.sh [--brut] [PROGRAM] [ROUNDS]
+#     PROGRAM  default build/src/app/vornicelle
+#     ROUNDS   measured rounds, default 21, after ECHAUFFEMENT warm-up
+#              rounds (default 2) whose samples are dropped
+#     --brut   also print every sample
+#   MESURE=path of the measuring tool (default: bench/mesure_demarrage in
+#          the program's build folder)
+#
+# Each round runs both sides once, in turn, the side that goes first
+# alternating from round to round. Each run gives one sample from
+# mesure_demarrage: time to the window mapped, time to the window drawn
+# (pixels stable), peak RSS, dirty memory (Pss_Dirty) and PSS (these two summed
+# over the program and the helper process it forks). The program's own
+# output goes to a log, never into the samples; a sample that is not exactly
+# five numbers of the measurement's form, or a run that gives none, makes the
+# script fail once the rounds are done, as do unequal counts.
+#
+# Prints the medians of each side, the median of the per-round ratios of the
+# two times (program / wish) and of the per-round differences of private
+# memory, with the date, the load and the build type.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
-programme=$(realpath "${1:-$racine/build/src/app/vornicelle}")
-tours=${2:-11}
-mesure=$(realpath "${MESURE:-$racine/build/bench/mesure_demarrage}")
-[ -x "$mesure" ] || { echo "construisez d'abord la cible mesure_demarrage" >&2; exit 1; }
+brut=0
+if [ "${1:-}" = "--brut" ]; then brut=1; shift; fi
+programme=$(realpath -m "${1:-$racine/build/src/app/vornicelle}")
+tours=${2:-21}
+echauffement=${ECHAUFFEMENT:-2}
+[ -x "$programme" ] || { echo "$programme : programme introuvable" >&2; exit 1; }
+# The build folder the program comes from: its build type, and the default
+# measuring tool built beside it.
+construction=
+d=$(dirname "$programme")
+while [ "$d" != / ]; do
+  if [ -f "$d/CMakeCache.txt" ]; then construction=$d; break; fi
+  d=$(dirname "$d")
+done
+mesure=$(realpath -m "${MESURE:-${construction:-$racine/build}/bench/mesure_demarrage}")
+[ -x "$mesure" ] || { echo "construisez d'abord la cible mesure_demarrage ($mesure)" >&2; exit 1; }
+[[ "$tours" =~ ^[1-9][0-9]*$ ]] || { echo "nombre de tours invalide : $tours" >&2; exit 2; }
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$programme" "$tours"
+  args=("$programme" "$tours")
+  [ $brut -eq 1 ] && args=(--brut "${args[@]}")
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "${args[@]}"
 fi
 
 dossier=$(mktemp -d)
 trap 'rm -rf "$dossier"' EXIT
-cd "$dossier"
-export HOME="$dossier"
-: > prog.txt; : > wish.txt
-for _ in $(seq 1 "$tours"); do
-  "$mesure" "$programme" >> prog.txt
-  "$mesure" wish "$racine/bench/fenetre_equivalente.tcl" >> wish.txt
+mkdir "$dossier/maison"
+cd "$dossier/maison"
+export HOME="$dossier/maison"
+tcl="$racine/bench/fenetre_equivalente.tcl"
+
+# One sample of side $1 ("vornicelle" or "wish") in round $2, appended to
+# echantillons.txt as "round side five-numbers"; anything else is counted.
+forme='^[0-9]+\.[0-9]{2} [0-9]+\.[0-9]{2} [0-9]+ [0-9]+ [0-9]+$'
+mauvais=0
+un_passage() {
+  local cote=$1 tour=$2 sortie
+  if [ "$cote" = vornicelle ]; then
+    sortie=$("$mesure" -j "$dossier/journal-vornicelle.txt" "$programme" 2>>"$dossier/erreurs.txt") || true
+  else
+    sortie=$("$mesure" -j "$dossier/journal-wish.txt" wish "$tcl" 2>>"$dossier/erreurs.txt") || true
+  fi
+  if [[ "$sortie" =~ $forme ]]; then
+    [ "$tour" -gt 0 ] && echo "$tour $cote $sortie" >> "$dossier/echantillons.txt"
+  else
+    mauvais=$((mauvais + 1))
+    printf 'tour %s, %s : pas une mesure : %q\n' "$tour" "$cote" "$sortie" >> "$dossier/erreurs.txt"
+  fi
+  return 0
+}
+
+: > "$dossier/echantillons.txt"
+for tour in $(seq $((1 - echauffement)) "$tours"); do
+  if [ $(((tour + echauffement) % 2)) -eq 0 ]; then
+    un_passage vornicelle "$tour"; un_passage wish "$tour"
+  else
+    un_passage wish "$tour"; un_passage vornicelle "$tour"
+  fi
 done
 
-mediane() { sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
-pt=$(cut -d' ' -f1 prog.txt | mediane); pm=$(cut -d' ' -f2 prog.txt | mediane)
-wt=$(cut -d' ' -f1 wish.txt | mediane); wm=$(cut -d' ' -f2 wish.txt | mediane)
-printf '%-12s %14s %14s\n' "" "fenêtre (ms)" "RSS max (kB)"
-printf '%-12s %14s %14s\n' "vornicelle" "$pt" "$pm"
-printf '%-12s %14s %14s\n' "wish" "$wt" "$wm"
-awk -v a="$pt" -v b="$wt" -v m="$pm" 'BEGIN {printf "rapport de temps %.2f ; RSS max %.1f Mo\n", a / b, m / 1024}'
+n_prog=$(awk '$2 == "vornicelle"' "$dossier/echantillons.txt" | wc -l)
+n_wish=$(awk '$2 == "wish"' "$dossier/echantillons.txt" | wc -l)
+
+type=inconnu
+[ -n "$construction" ] && type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$construction/CMakeCache.txt")
+echo "date : $(date '+%Y-%m-%d %H:%M %Z') ; charge : $(cut -d' ' -f1-3 /proc/loadavg) sur $(nproc) cœurs ; construction : ${type:-sans type}"
+echo "programme : $programme"
+echo "échantillons : $n_prog vornicelle, $n_wish wish ($tours tours après $echauffement d'échauffement)"
+if [ -s "$dossier/journal-vornicelle.txt" ]; then
+  echo "journal du programme (hors mesures) : $(wc -l < "$dossier/journal-vornicelle.txt") lignes, dont « $(head -n 1 "$dossier/journal-vornicelle.txt") »"
+fi
+if [ $brut -eq 1 ]; then
+  echo "tour côté carte_ms dessin_ms rss_max_kB prive_kB pss_kB"
+  cat "$dossier/echantillons.txt"
+fi
+
+awk '
+function mediane(tab, n,    i, j, t) {
+  for (i = 2; i <= n; i++) { t = tab[i]; for (j = i - 1; j >= 1 && tab[j] > t; j--) tab[j + 1] = tab[j]; tab[j + 1] = t }
+  return (n % 2) ? tab[(n + 1) / 2] : (tab[n / 2] + tab[n / 2 + 1]) / 2
+}
+{ v[$1, $2, 1] = $3; v[$1, $2, 2] = $4; v[$1, $2, 3] = $5; v[$1, $2, 4] = $6; v[$1, $2, 5] = $7; tour[$1] = 1 }
+END {
+  split("vornicelle wish", cotes, " ")
+  for (c = 1; c <= 2; c++) for (k = 1; k <= 5; k++) {
+    n = 0; delete a
+    for (t in tour) if ((t, cotes[c], k) in v) a[++n] = v[t, cotes[c], k]
+    m[c, k] = n ? mediane(a, n) : 0
+  }
+  for (k = 1; k <= 2; k++) {
+    n = 0; delete a
+    for (t in tour) if ((t, "vornicelle", k) in v && (t, "wish", k) in v && v[t, "wish", k] > 0)
+      a[++n] = v[t, "vornicelle", k] / v[t, "wish", k]
+    r[k] = n ? mediane(a, n) : 0
+  }
+  n = 0; delete a
+  for (t in tour) if ((t, "vornicelle", 4) in v && (t, "wish", 4) in v) a[++n] = v[t, "vornicelle", 4] - v[t, "wish", 4]
+  ecart = n ? mediane(a, n) : 0
+  printf "%-12s %11s %12s %13s %11s %9s\n", "médianes", "carte (ms)", "dessin (ms)", "RSS max (Mo)", "privé (Mo)", "PSS (Mo)"
+  for (c = 1; c <= 2; c++)
+    printf "%-12s %11.1f %12.1f %13.1f %11.1f %9.1f\n", cotes[c], m[c, 1], m[c, 2], m[c, 3] / 1024, m[c, 4] / 1024, m[c, 5] / 1024
+  printf "rapport par tour (médiane) : carte %.2f ; dessin %.2f ; écart de mémoire privée %+.1f Mo\n", r[1], r[2], ecart / 1024
+}' "$dossier/echantillons.txt"
+
+if [ "$mauvais" -gt 0 ] || [ "$n_prog" -ne "$n_wish" ] || [ "$n_prog" -ne "$tours" ]; then
+  echo "ÉCHEC : $mauvais passage(s) sans mesure valable, $n_prog contre $n_wish échantillons pour $tours tours" >&2
+  cat "$dossier/erreurs.txt" >&2
+  exit 1
+fi

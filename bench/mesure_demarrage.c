@@ -1,11 +1,39 @@
-/* Starts a program and reports, on one line, the milliseconds from exec to
-   its first top-level window being mapped, and its peak resident set size
-   in kB (read once it has ended).  Usage: mesure_demarrage PROGRAM [ARGS...]
-   The program is asked to end 300 ms after its window appears, so that the
-   first drawing is included in the peak. */
+/* Starts a program under the current X display and prints one line, the
+   only thing this tool writes to its standard output:
+
+       CARTE DESSIN RSS_MAX PRIVE PSS
+
+   CARTE   ms from the fork to its first top-level window being mapped;
+   DESSIN  ms from the fork to the last drawing on the screen, once nothing
+           has been drawn for QUIET_MS (the window's pixels are stable);
+   RSS_MAX its peak resident set size in kB (getrusage, once it has ended);
+   PRIVE   its dirty memory in kB, read from /proc/PID/smaps_rollup once
+           the window is drawn: the memory of its own, shared libraries'
+           clean pages left out (Pss_Dirty: Private_Dirty plus its share of
+           dirty pages shared with other processes; Private_Dirty on a
+           kernel older than 6.0);
+   PSS     its proportional set size in kB, read at the same moment.
+
+   PRIVE and PSS are summed over the program and the processes it has
+   started that are still there: a helper forked at start-up shares dirty
+   pages with the program, which Private_Dirty would count in neither and
+   Pss_Dirty splits between them.
+
+   The times are written with two decimals, the sizes as whole numbers.
+   The program's own standard output and error go to the file given with
+   -j (appended), or to /dev/null, never to ours, so that nothing it prints
+   can be taken for a measurement.  Drawing is followed with the X DAMAGE
+   extension on the root window, which reports every change of the screen's
+   pixels without reading them back.  On any failure nothing is printed on
+   standard output, a reason goes to standard error and the status is 1.
+
+   Usage: mesure_demarrage [-j JOURNAL] PROGRAM [ARGS...] */
+#include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/resource.h>
 #include <sys/select.h>
 #include <sys/time.h>
@@ -14,6 +42,9 @@
 #include <unistd.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+
+enum { QUIET_MS = 300, LIMITE_MS = 20000 };
 
 static double maintenant_ms(void) {
     struct timespec t;
@@ -21,50 +52,150 @@ static double maintenant_ms(void) {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+/* Adds the Private_Dirty and Pss of `pid` and of its descendants, in kB,
+   to *prive and *pss; 0 on success. */
+static int memoire(pid_t pid, long* prive, long* pss) {
+    char chemin[96];
+    snprintf(chemin, sizeof chemin, "/proc/%d/smaps_rollup", (int)pid);
+    FILE* f = fopen(chemin, "r");
+    if (!f) return -1;
+    char ligne[256];
+    int trouves = 0;
+    long prive_seul = 0, pss_sale = 0;
+    while (fgets(ligne, sizeof ligne, f)) {
+        long v;
+        if (sscanf(ligne, "Private_Dirty: %ld kB", &v) == 1) {
+            prive_seul = v;
+            trouves |= 1;
+        } else if (sscanf(ligne, "Pss_Dirty: %ld kB", &v) == 1) {
+            pss_sale = v;
+            trouves |= 4;
+        } else if (sscanf(ligne, "Pss: %ld kB", &v) == 1) {
+            *pss += v;
+            trouves |= 2;
+        }
+    }
+    fclose(f);
+    if ((trouves & 3) != 3) return -1;
+    *prive += (trouves & 4) ? pss_sale : prive_seul;
+    snprintf(chemin, sizeof chemin, "/proc/%d/task/%d/children", (int)pid, (int)pid);
+    f = fopen(chemin, "r");
+    if (!f) return 0;
+    int enfant;
+    while (fscanf(f, "%d", &enfant) == 1) {
+        /* A child that has just ended is not counted. */
+        long p = 0, s = 0;
+        if (memoire(enfant, &p, &s) == 0) {
+            *prive += p;
+            *pss += s;
+        }
+    }
+    fclose(f);
+    return 0;
+}
+
+static void arreter(pid_t pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, NULL, 0);
+}
+
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        fprintf(stderr, "usage: %s PROGRAM [ARGS...]\n", argv[0]);
+    const char* journal = "/dev/null";
+    int premier = 1;
+    if (argc > 2 && strcmp(argv[1], "-j") == 0) {
+        journal = argv[2];
+        premier = 3;
+    }
+    if (premier >= argc) {
+        fprintf(stderr, "usage: %s [-j JOURNAL] PROGRAM [ARGS...]\n", argv[0]);
         return 2;
+    }
+    int sortie = open(journal, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (sortie < 0) {
+        fprintf(stderr, "%s: %s\n", journal, strerror(errno));
+        return 1;
     }
     Display* d = XOpenDisplay(NULL);
     if (!d) {
         fprintf(stderr, "no display\n");
         return 1;
     }
-    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    int fd = ConnectionNumber(d);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+    int damage_ev, damage_err;
+    if (!XDamageQueryExtension(d, &damage_ev, &damage_err)) {
+        fprintf(stderr, "the X server has no DAMAGE extension\n");
+        return 1;
+    }
+    Window racine = DefaultRootWindow(d);
+    XSelectInput(d, racine, SubstructureNotifyMask);
+    XDamageCreate(d, racine, XDamageReportRawRectangles);
     XSync(d, True);
 
     double debut = maintenant_ms();
     pid_t pid = fork();
+    if (pid < 0) {
+        fprintf(stderr, "fork: %s\n", strerror(errno));
+        return 1;
+    }
     if (pid == 0) {
-        execvp(argv[1], argv + 1);
+        dup2(sortie, STDOUT_FILENO);
+        dup2(sortie, STDERR_FILENO);
+        execvp(argv[premier], argv + premier);
         _exit(127);
     }
-    double carte = -1;
-    int fd = ConnectionNumber(d);
-    while (carte < 0) {
+    close(sortie);
+
+    double carte = -1, dessin = -1;
+    for (;;) {
         while (XPending(d)) {
             XEvent ev;
             XNextEvent(d, &ev);
-            if (ev.type == MapNotify && carte < 0) carte = maintenant_ms() - debut;
+            double t = maintenant_ms() - debut;
+            if (ev.type == MapNotify && ev.xmap.event == racine && carte < 0) carte = dessin = t;
+            else if (ev.type == damage_ev + XDamageNotify && carte >= 0) dessin = t;
         }
-        if (carte >= 0) break;
+        double t = maintenant_ms() - debut;
+        if (carte >= 0 && t - dessin >= QUIET_MS) break;
+        if (t > LIMITE_MS) break;
+        int st;
+        if (waitpid(pid, &st, WNOHANG) == pid) {
+            fprintf(stderr, "the program ended before its window was drawn\n");
+            return 1;
+        }
+        /* Wake up at the end of the quiet period, or to look at the child. */
+        double attente = carte >= 0 ? QUIET_MS - (t - dessin) : 50;
+        if (attente > 50) attente = 50;
         fd_set fds;
         FD_ZERO(&fds);
         FD_SET(fd, &fds);
-        struct timeval tv = {10, 0};
-        if (select(fd + 1, &fds, NULL, NULL, &tv) <= 0) break;
+        struct timeval tv = {0, (long)(attente * 1000) + 1};
+        select(fd + 1, &fds, NULL, NULL, &tv);
     }
-    usleep(300 * 1000);
+    if (carte < 0) {
+        fprintf(stderr, "no window mapped\n");
+        arreter(pid);
+        return 1;
+    }
+    if (maintenant_ms() - debut > LIMITE_MS) {
+        fprintf(stderr, "the window kept changing\n");
+        arreter(pid);
+        return 1;
+    }
+    long prive = 0, pss = 0;
+    if (memoire(pid, &prive, &pss) != 0) {
+        fprintf(stderr, "cannot read /proc/%d/smaps_rollup\n", (int)pid);
+        arreter(pid);
+        return 1;
+    }
     kill(pid, SIGTERM);
     int statut;
     struct rusage ru;
-    wait4(pid, &statut, 0, &ru);
-    XCloseDisplay(d);
-    if (carte < 0) {
-        fprintf(stderr, "no window mapped\n");
+    if (wait4(pid, &statut, 0, &ru) != pid) {
+        fprintf(stderr, "wait4: %s\n", strerror(errno));
         return 1;
     }
-    printf("%.2f %ld\n", carte, ru.ru_maxrss);
+    XCloseDisplay(d);
+    printf("%.2f %.2f %ld %ld %ld\n", carte, dessin, ru.ru_maxrss, prive, pss);
     return 0;
 }

@@ -13,6 +13,8 @@ LANCER=(
 )
 TESTS=(
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  # the start-up benchmark's X client (and its test)
+  libxdamage-dev
   # an X server, clicks and keys, checks of the installed files
   xvfb xauth xdotool x11-utils desktop-file-utils appstream libxml2-utils man-db groff-base
   # the Debian package, its icon and the screenshot

@@ -1,20 +1,32 @@
 // The "=" key on the largest result the evaluator admits: the time from the
-// press of the drawn "=" key to the display updated and drawn, beside the
-// evaluation alone, the display alone and a keystroke in the full field.
+// press of the drawn "=" key to the display updated and drawn, beside its
+// parts measured alone (the evaluation, the evaluation and the result's
+// text, our display drawing that text and a plain Tk entry drawing it) and
+// a keystroke in the full field.
 //
 // Real Tk in a real X server: run it under Xvfb,
 //   xvfb-run -a -s "-screen 0 1024x768x24" <build>/bench/ui/bench_clavier
 //
 // The largest results are found at start by bisection on the exponent, so
 // the figures follow the evaluator's bounds (calc/bornes.hpp) as they change.
-// Sounds are not played here: starting a player is a separate cost that does
-// not grow with the result.
+// Sounds are not played in those: starting a player is a separate cost that
+// does not grow with the result.
+//
+// ToucheCourte is a key press in a short display, click sound included (the
+// `play` found on PATH is started, as the program does), side by side with a
+// plain Tk entry receiving the same character from the same kind of press;
+// the two alternate within each iteration, and the medians are reported.
+// "relais" hands the player to the helper process as the program does,
+// "direct" starts it from the press itself (posix_spawnp), as before.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 #include <tk.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +37,7 @@
 #include "calc/evaluer.hpp"
 #include "calc/nombre.hpp"
 #include "sound/processus.hpp"
+#include "sound/relais.hpp"
 #include "sound/sons.hpp"
 #include "timekeeping/horloge.hpp"
 #include "tk/interp.hpp"
@@ -32,9 +45,13 @@
 
 namespace {
 
-class SansSon final : public son::Sons {
+// No sound, unless a real player is plugged in.
+class SonsBanc final : public son::Sons {
 public:
-    void joue_son(std::string_view) override {}
+    son::Sons* lecteur = nullptr;
+    void joue_son(std::string_view nom) override {
+        if (lecteur) lecteur->joue_son(nom);
+    }
 };
 
 // The program's window, built once for all the benchmarks.
@@ -43,17 +60,30 @@ struct Fenetre {
     tk::MinuterieTcl minuterie;
     temps::HorlogeSysteme horloge;
     son::Enfants enfants{minuterie};
-    SansSon sons;
+    SonsBanc sons;
+    son::LecteurPlay direct{enfants};
+    std::unique_ptr<son::LecteurPlay> relaye;
     app::Application application;
     std::string egal;  // the "=" key
     std::string plus;  // the "+" key
+    std::string sept;  // the "7" key
 
-    Fenetre(Tcl_Interp* ip, const std::string& home)
+    Fenetre(Tcl_Interp* ip, const std::string& home, son::Relais* relais)
         : interp(ip), application(interp, {horloge, minuterie, sons, enfants, home}) {
+        if (relais) relaye = std::make_unique<son::LecteurPlay>(enfants, relais);
         application.demarrer();
         update();
         egal = interp.appeler({"grid", "slaves", ".", "-row", 11, "-column", 2}).texte;
         plus = interp.appeler({"grid", "slaves", ".", "-row", 11, "-column", 3}).texte;
+        sept = interp.appeler({"grid", "slaves", ".", "-row", 8, "-column", 0}).texte;
+        // The yardstick: a plain Tk entry, and a canvas whose press inserts
+        // "7" at its end, in a window of its own.
+        interp.faire({"toplevel", ".simple"});
+        interp.faire({"entry", ".simple.e", "-font", tk::police("DejaVu Sans", 16), "-justify", "right"});
+        interp.faire({"canvas", ".simple.c", "-width", 60, "-height", 40});
+        interp.faire({"bind", ".simple.c", "<ButtonPress-1>", tk::liste({".simple.e", "insert", "end", "7"})});
+        interp.faire({"pack", ".simple.e", ".simple.c"});
+        update();
     }
     void update() const { interp.appeler({"update"}); }
     void appuyer(const std::string& touche) const {
@@ -63,6 +93,20 @@ struct Fenetre {
 };
 
 Fenetre* fenetre = nullptr;
+son::Relais* relais = nullptr;
+
+// Players still running, ours or the helper's.
+bool joueurs_en_cours() {
+    if (fenetre->enfants.recolter() > 0) return true;
+    if (!relais) return false;
+    std::string chemin = "/proc/" + std::to_string(relais->pid()) + "/task/" + std::to_string(relais->pid()) +
+                         "/children";
+    std::FILE* f = std::fopen(chemin.c_str(), "r");
+    if (!f) return false;
+    int c = std::fgetc(f);
+    std::fclose(f);
+    return c != EOF;
+}
 
 // The largest n for which evaluer(prefix + n + suffix) succeeds.
 long plus_grand_exposant(const std::string& prefixe, const std::string& suffixe) {
@@ -170,6 +214,23 @@ void ecran_seul(benchmark::State& etat, const Cas& c) {
     etat.counters["caracteres"] = static_cast<double>(c.resultat.size());
 }
 
+// The yardstick for the display: a plain Tk entry receiving the result's
+// text into its emptied field and drawing it.
+void entree_tk_seule(benchmark::State& etat, const Cas& c) {
+    for (auto _ : etat) {
+        fenetre->interp.faire({".simple.e", "delete", 0, "end"});
+        fenetre->update();
+        {
+            Section mesure(etat);
+            fenetre->interp.faire({".simple.e", "insert", "end", c.resultat});
+            fenetre->update();
+        }
+    }
+    moyenne_par_iteration(etat);
+    fenetre->interp.faire({".simple.e", "delete", 0, "end"});
+    etat.counters["caracteres"] = static_cast<double>(c.resultat.size());
+}
+
 // One more key ("+") once the field holds the result.
 void touche_apres_resultat(benchmark::State& etat, const Cas& c) {
     app::Ecran& ecran = fenetre->application.ecran();
@@ -186,6 +247,70 @@ void touche_apres_resultat(benchmark::State& etat, const Cas& c) {
     if (ecran.longueur() != static_cast<long>(c.resultat.size() + 1)) etat.SkipWithError("unexpected display");
 }
 
+double mediane(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Our "7" key in a short display, sound start included, against the plain
+// entry's insert; each iteration times both, in alternating order, and the
+// players that were started end outside the timed part.
+void touche_courte(benchmark::State& etat, bool par_relais) {
+    app::Ecran& ecran = fenetre->application.ecran();
+    fenetre->sons.lecteur = par_relais ? static_cast<son::Sons*>(fenetre->relaye.get()) : &fenetre->direct;
+    if (!fenetre->sons.lecteur) {
+        etat.SkipWithError("no helper process");
+        return;
+    }
+    std::vector<double> nous, simple, ecart;
+    auto mesurer = [](auto&& action) {
+        auto debut = Horloge::now();
+        action();
+        return secondes_depuis(debut) * 1e3;
+    };
+    bool nous_d_abord = true;
+    for (auto _ : etat) {
+        ecran.remplacer("12");
+        fenetre->interp.faire({".simple.e", "delete", 0, "end"});
+        fenetre->interp.faire({".simple.e", "insert", 0, "12"});
+        fenetre->update();
+        double a = 0, b = 0;
+        auto presse_nous = [&] {
+            a = mesurer([&] {
+                fenetre->appuyer(fenetre->sept);
+                fenetre->update();
+            });
+        };
+        auto presse_simple = [&] {
+            b = mesurer([&] {
+                fenetre->appuyer(".simple.c");
+                fenetre->update();
+            });
+        };
+        if (nous_d_abord) {
+            presse_nous();
+            presse_simple();
+        } else {
+            presse_simple();
+            presse_nous();
+        }
+        nous_d_abord = !nous_d_abord;
+        etat.SetIterationTime((a + b) / 1e3);
+        nous.push_back(a);
+        simple.push_back(b);
+        ecart.push_back(a - b);
+        // Let the player end, so that it does not run into the next press.
+        while (joueurs_en_cours()) usleep(2000);
+    }
+    fenetre->sons.lecteur = nullptr;
+    if (ecran.texte() != "127") etat.SkipWithError("unexpected display");
+    etat.counters["nous_ms"] = mediane(nous);
+    etat.counters["tk_ms"] = mediane(simple);
+    etat.counters["ecart_ms"] = mediane(ecart);
+}
+
 void enregistrer(const std::string& nom, const Cas& c) {
     auto manuel = [](benchmark::internal::Benchmark* b) {
         b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -197,6 +322,7 @@ void enregistrer(const std::string& nom, const Cas& c) {
         ->Unit(benchmark::kMillisecond)
         ->MinTime(1.0);
     manuel(benchmark::RegisterBenchmark(("EcranSeul/" + nom).c_str(), ecran_seul, c));
+    manuel(benchmark::RegisterBenchmark(("EntreeTkSeule/" + nom).c_str(), entree_tk_seule, c));
     manuel(benchmark::RegisterBenchmark(("EgalJusquAuDessin/" + nom).c_str(), egal_jusqu_au_dessin, c));
     manuel(benchmark::RegisterBenchmark(("ToucheApres/" + nom).c_str(), touche_apres_resultat, c));
 }
@@ -204,6 +330,9 @@ void enregistrer(const std::string& nom, const Cas& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Forked first, as the program does.
+    auto relais_sons = son::Relais::demarrer();
+    relais = relais_sons.get();
     Tcl_FindExecutable(argv[0]);
     benchmark::Initialize(&argc, argv);
 
@@ -220,7 +349,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     {
-        auto f = std::make_unique<Fenetre>(ip, modele);
+        auto f = std::make_unique<Fenetre>(ip, modele, relais);
         fenetre = f.get();
 
         const long n3 = plus_grand_exposant("3**", "");
@@ -230,6 +359,12 @@ int main(int argc, char** argv) {
         const Cas puissance2 = cas("2**" + std::to_string(n2) + "-1");
         std::printf("largest results: 3**%ld (%zu digits), 2**%ld-1 (%zu digits)\n", n3, puissance3.resultat.size(),
                     n2, puissance2.resultat.size());
+        for (bool par_relais : {true, false})
+            benchmark::RegisterBenchmark(par_relais ? "ToucheCourte/relais" : "ToucheCourte/direct", touche_courte,
+                                         par_relais)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(41);
         enregistrer("7+5", petit);
         enregistrer("3**" + std::to_string(n3), puissance3);
         enregistrer("2**" + std::to_string(n2) + "-1", puissance2);

@@ -12,6 +12,7 @@
 #include <tk.h>
 
 #include "app/application.hpp"
+#include "sound/relais.hpp"
 #include "tk/minuterie.hpp"
 
 namespace {
@@ -60,6 +61,9 @@ std::string dossier_personnel() {
 
 int main(int argc, char** argv) {
     if (std::optional<int> statut = repondre_arguments(argc, argv)) return *statut;
+    // The sound players' helper, forked while the process is small and has
+    // a single thread.
+    auto relais = son::Relais::demarrer();
     Tcl_FindExecutable(argv[0]);
     Tcl_Interp* ip = Tcl_CreateInterp();
     // Tk names the application and its window class after argv0.
@@ -78,7 +82,7 @@ int main(int argc, char** argv) {
         tk::MinuterieTcl minuterie;
         temps::HorlogeSysteme horloge;
         son::Enfants enfants(minuterie);
-        son::LecteurPlay sons(enfants);
+        son::LecteurPlay sons(enfants, relais.get());
         app::Application application(interp, {horloge, minuterie, sons, enfants, dossier_personnel()});
         application.demarrer();
         while (Tk_GetNumMainWindows() > 0) Tcl_DoOneEvent(0);

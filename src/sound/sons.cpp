@@ -62,6 +62,7 @@ std::optional<std::vector<std::string>> arguments_play(std::string_view nom, con
 void LecteurPlay::joue_son(std::string_view nom) {
     auto argv = arguments_play(nom, resource_path("vornicelle.wav"));
     if (!argv) return;
+    if (relais_ && relais_->lancer(*argv)) return;
     Lancement options;
     options.sorties_nulles = true;
     if (auto pid = lancer(*argv, options)) enfants_.ajouter(*pid);

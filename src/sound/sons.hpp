@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sound/processus.hpp"
+#include "sound/relais.hpp"
 #include "timekeeping/planificateur.hpp"
 
 namespace son {
@@ -44,15 +45,18 @@ public:
     virtual void joue_son(std::string_view nom) = 0;
 };
 
-// Starts one `play` per effect. A player that cannot be started is
-// skipped silently: the action that asked for the sound goes on.
+// Starts one `play` per effect: through the helper process when there is
+// one (the press only hands it a message), else directly. A player that
+// cannot be started is skipped silently: the action that asked for the
+// sound goes on.
 class LecteurPlay final : public Sons {
 public:
-    explicit LecteurPlay(Enfants& enfants) : enfants_(enfants) {}
+    explicit LecteurPlay(Enfants& enfants, Relais* relais = nullptr) : enfants_(enfants), relais_(relais) {}
     void joue_son(std::string_view nom) override;
 
 private:
     Enfants& enfants_;
+    Relais* relais_;
 };
 
 }  // namespace son

@@ -1,0 +1,52 @@
+// A small helper process that starts the sound players on the program's
+// behalf, so that a key press only hands it a message.
+//
+// Starting a player from the program itself (posix_spawnp) suspends the
+// program until the new child has reached its exec, and on a busy machine the
+// child can wait several milliseconds for a processor first: the whole of a
+// key press's extra cost. The helper is forked once, at the very start of
+// main, while the process is still small and has a single thread; it then
+// starts each player it is asked for, collects the ones that have ended and
+// leaves as soon as the program closes its end of the socket.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace son {
+
+class Relais {
+public:
+    // Forks the helper; nothing when that fails (the caller then starts its
+    // players itself).
+    static std::unique_ptr<Relais> demarrer();
+
+    Relais(const Relais&) = delete;
+    Relais& operator=(const Relais&) = delete;
+    // Closes the socket: the helper collects what has ended and leaves, and
+    // is waited for here. Players still running are left to play out.
+    ~Relais();
+
+    // Hands `argv` to the helper, which starts it as lancer() does with the
+    // standard output and error on /dev/null. Never blocks: false when the
+    // message could not be handed over (helper gone, socket full, argument
+    // vector too long), and the caller should start the player itself.
+    bool lancer(const std::vector<std::string>& argv);
+
+    pid_t pid() const { return pid_; }
+
+    // Largest message, all the arguments and their terminating NULs.
+    static constexpr std::size_t TAILLE_MAX = 16 * 1024;
+
+private:
+    Relais(pid_t pid, int fd) : pid_(pid), fd_(fd) {}
+
+    pid_t pid_;
+    int fd_;             // -1 once the helper is known to be gone
+    bool fini_ = false;  // the helper has ended and been collected
+};
+
+}  // namespace son
