@@ -4,8 +4,10 @@ namespace app {
 
 void Ecran::creer() {
     interp_.faire({"entry", CHEMIN, "-font", tk::police("DejaVu Sans", 16), "-justify", "right", "-bg", "#DFFFE1",
-                   "-fg", "black", "-bd", 4, "-relief", "sunken"});
-    interp_.faire({"grid", CHEMIN, "-row", 0, "-column", 0, "-columnspan", 4, "-padx", 10, "-pady", 10});
+                   "-fg", "black", "-bd", echelle_.px(4), "-highlightthickness", echelle_.px(1), "-relief",
+                   "sunken"});
+    interp_.faire({"grid", CHEMIN, "-row", 0, "-column", 0, "-columnspan", 4, "-padx", echelle_.px(10), "-pady",
+                   echelle_.px(10)});
 }
 
 void Ecran::ajouter(std::string_view valeur) {

@@ -8,6 +8,7 @@
 
 #include "timekeeping/affichage.hpp"
 #include "tk/interp.hpp"
+#include "widgets/echelle.hpp"
 
 namespace app {
 
@@ -15,7 +16,7 @@ class Ecran final : public temps::Affichage {
 public:
     static constexpr const char* CHEMIN = ".ecran";
 
-    explicit Ecran(const tk::Interp& interp) : interp_(interp) {}
+    explicit Ecran(const tk::Interp& interp, widgets::Echelle echelle = {}) : interp_(interp), echelle_(echelle) {}
 
     // Creates the entry and places it on the grid.
     void creer();
@@ -51,6 +52,7 @@ private:
     void remettre_chronometres();
 
     const tk::Interp& interp_;
+    widgets::Echelle echelle_;
 };
 
 }  // namespace app
