@@ -3,11 +3,19 @@
 namespace app {
 
 void Ecran::creer() {
-    interp_.faire({"entry", CHEMIN, "-font", tk::police("DejaVu Sans", 16), "-justify", "right", "-bg", "#DFFFE1",
-                   "-fg", "black", "-bd", echelle_.px(4), "-highlightthickness", echelle_.px(1), "-relief",
-                   "sunken"});
-    interp_.faire({"grid", CHEMIN, "-row", 0, "-column", 0, "-columnspan", 4, "-padx", echelle_.px(10), "-pady",
-                   echelle_.px(10)});
+    widgets::Manque manque =
+        widgets::construire(interp_, echelle_, CHEMIN, [this](const std::string& chemin, widgets::Echelle e) {
+            interp_.faire({"entry", chemin, "-font", tk::police("DejaVu Sans", 16), "-justify", "right", "-bg",
+                           "#DFFFE1", "-fg", "black", "-bd", e.px(4), "-highlightthickness", e.px(1), "-relief",
+                           "sunken"});
+        });
+    // What the field lacks at a larger scale goes inside its border; an odd
+    // pixel goes to the right of it or below it.
+    const int marge = echelle_.px(10);
+    interp_.faire({"grid", CHEMIN, "-row", 0, "-column", 0, "-columnspan", 4, "-padx",
+                   widgets::marges(marge, marge + manque.largeur % 2), "-pady",
+                   widgets::marges(marge, marge + manque.hauteur % 2), "-ipadx", manque.largeur / 2, "-ipady",
+                   manque.hauteur / 2});
 }
 
 void Ecran::ajouter(std::string_view valeur) {

@@ -32,17 +32,29 @@ void TouchesFonction::creer_unite() { interp_.faire({"set", std::string("::") + 
 
 void TouchesFonction::creer_selecteur() {
     interp_.faire({"frame", CADRE_RADIO, "-bg", FOND});
-    interp_.faire({"grid", CADRE_RADIO, "-row", 2, "-column", 0, "-columnspan", 4, "-padx", 0, "-pady",
-                   echelle_.px(5)});
     const std::pair<const char*, const char*> choix[] = {{"degres", DEGRES}, {"radians", RADIANS}};
+    auto radio = [this](const char* valeur) {
+        return [this, valeur](const std::string& chemin, widgets::Echelle e) {
+            interp_.faire({"radiobutton", chemin, "-text", valeur, "-value", valeur, "-variable", UNITE, "-bg", FOND,
+                           "-fg", "white", "-selectcolor", FOND, "-activebackground", FOND, "-activeforeground",
+                           "white", "-font", tk::police("Arial", 10), "-borderwidth", 0, "-highlightthickness", 0,
+                           "-padx", e.px(1), "-pady", e.px(1)});
+        };
+    };
+    // Both are one line of the same font: the first tells what the row
+    // lacks at a larger scale, shared above and below it.
+    int manque = -1;
     for (auto [nom, valeur] : choix) {
         std::string bouton = std::string(CADRE_RADIO) + "." + nom;
-        interp_.faire({"radiobutton", bouton, "-text", valeur, "-value", valeur, "-variable", UNITE, "-bg", FOND,
-                       "-fg", "white", "-selectcolor", FOND, "-activebackground", FOND, "-activeforeground",
-                       "white", "-font", tk::police("Arial", 10), "-borderwidth", 0, "-highlightthickness", 0,
-                       "-padx", echelle_.px(1), "-pady", echelle_.px(1)});
+        if (manque < 0)
+            manque = widgets::construire(interp_, echelle_, bouton, radio(valeur)).hauteur;
+        else
+            radio(valeur)(bouton, echelle_);
         interp_.faire({"pack", bouton, "-side", "left", "-padx", echelle_.px(5)});
     }
+    const int marge = echelle_.px(5);
+    interp_.faire({"grid", CADRE_RADIO, "-row", 2, "-column", 0, "-columnspan", 4, "-padx", 0, "-pady",
+                   widgets::marges(marge + manque / 2, marge + manque - manque / 2)});
 }
 
 void TouchesFonction::placer(const std::string& bouton, int row, int column, int pady) {

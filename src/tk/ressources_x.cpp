@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <tk.h>
+#include <X11/Xft/Xft.h>
 #include <X11/Xresource.h>
 
 namespace tk {
@@ -49,6 +50,22 @@ std::optional<std::string> ressource_x(const Interp& interp, const std::string& 
     if (!XrmGetResource(*ressources.adresse(), nom.c_str(), classe.c_str(), &type, &valeur) || !valeur.addr)
         return std::nullopt;
     return std::string(valeur.addr, strnlen(valeur.addr, valeur.size));
+}
+
+void polices_selon_tk(const Interp& interp) {
+    Tk_Window principale = Tk_MainWindow(interp.brut());
+    if (!principale) {
+        Tcl_ResetResult(interp.brut());
+        return;
+    }
+    // Xft's defaults for the screen, as it would fill them in, without the
+    // density: it then falls back to the screen's size in millimetres,
+    // which Tk's scaling sets.
+    FcPattern* defauts = FcPatternCreate();
+    if (!defauts) return;
+    XftDefaultSubstitute(Tk_Display(principale), Tk_ScreenNumber(principale), defauts);
+    FcPatternDel(defauts, FC_DPI);
+    XftDefaultSet(Tk_Display(principale), defauts);  // Xft owns the pattern from here on
 }
 
 }  // namespace tk

@@ -14,4 +14,9 @@ namespace tk {
 // when it is not set or there is no main window.
 std::optional<std::string> ressource_x(const Interp& interp, const std::string& nom, const std::string& classe);
 
+// Leaves the size of fonts to Tk's scaling alone on the main window's
+// display. Xft otherwise gives fonts the density of the Xft.dpi resource,
+// whatever Tk's scaling says.
+void polices_selon_tk(const Interp& interp);
+
 }  // namespace tk

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "tk/interp.hpp"
 
@@ -24,6 +26,28 @@ struct Echelle {
     // screen at this scale.
     double tk_scaling() const { return s * 96.0 / 72.0; }
 };
+
+// What a control lacks, in pixels, to be exactly its scale times its size
+// on a 96-dpi screen. Font metrics are whole pixels and a few of Tk's inner
+// paddings are fixed, so text controls grow a little less than their font.
+struct Manque {
+    int largeur = 0;
+    int hauteur = 0;
+};
+
+// Builds one widget at `chemin` with its sizes at scale `e`.
+using Fabrique = std::function<void(const std::string& chemin, Echelle e)>;
+
+// Builds the widget at `chemin` at scale `e` and gives what it lacks. To
+// know its size on a 96-dpi screen, a twin is first built at scale 1 under
+// Tk's 96-dpi scaling and measured. Nothing lacks at scale 1 (and no twin
+// is built). Tk shares a font among the widgets that name it alike, at the
+// size it had when first named: the twin's fonts must not be in use yet.
+Manque construire(const tk::Interp& interp, Echelle e, const std::string& chemin, const Fabrique& fabrique);
+
+// A grid or pack padding of `avant` and `apres` pixels: one number when
+// both are equal, else the pair.
+tk::Mot marges(int avant, int apres);
 
 // The density the desktop asks for: the X resource Xft.dpi when it holds a
 // positive number, else the density the X server reports for the screen.
