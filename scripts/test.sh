@@ -16,7 +16,7 @@ construire_et_tester() {
   local dossier=$1; shift
   cmake -S "$racine" -B "$dossier" "$@" >/dev/null
   cmake --build "$dossier" -j"$jobs"
-  ctest --test-dir "$dossier" --output-on-failure -j1 | tee "$dossier/ctest.log"
+  ctest --test-dir "$dossier" --output-on-failure -j"$jobs" | tee "$dossier/ctest.log"
   total=$((total + $(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$dossier/ctest.log" | tail -n 1)))
 }
 

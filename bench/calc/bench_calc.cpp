@@ -1,10 +1,11 @@
 // evaluer + texte_nombre, the "=" key's work, on small and large texts, and
 // the raw GMP cost of the largest power the bounds admit beside it.
+#include "calc/conversion.hpp"
 #include "calc/evaluer.hpp"
 #include "calc/nombre.hpp"
 
 #include <benchmark/benchmark.h>
-#include <gmp.h>
+#include <gmpxx.h>
 
 #include <cstdlib>
 #include <string>
@@ -56,6 +57,30 @@ void BM_Evaluer_PlusGrandePuissance(benchmark::State& e) {
     evaluer_et_ecrire(e, "3**" + std::to_string(EXPOSANT_MAX_DE_3), true);
 }
 void BM_Evaluer_PlusGrandePuissanceDe2(benchmark::State& e) { evaluer_et_ecrire(e, "2**999999", true); }
+// The conversions to doubles on their own, on a million-bit integer and on
+// the quotient of two (the "/" of two huge integers), and the rounding to
+// 4 places that "=" applies to every double.
+mpz_class grand_entier() {
+    mpz_class z;
+    mpz_ui_pow_ui(z.get_mpz_t(), 3, EXPOSANT_MAX_DE_3);
+    return z;
+}
+void BM_Conversion_EntierVersDouble(benchmark::State& e) {
+    const mpz_class z = grand_entier();
+    for (auto _ : e) benchmark::DoNotOptimize(calc::detail::entier_vers_double(z.get_mpz_t()));
+}
+void BM_Conversion_QuotientGrands(benchmark::State& e) {
+    const mpz_class a = grand_entier(), b = a - 12345;
+    for (auto _ : e) benchmark::DoNotOptimize(calc::detail::quotient_vers_double(a.get_mpz_t(), b.get_mpz_t()));
+}
+void BM_Conversion_QuotientPetits(benchmark::State& e) {
+    const mpz_class a(7), b(3);
+    for (auto _ : e) benchmark::DoNotOptimize(calc::detail::quotient_vers_double(a.get_mpz_t(), b.get_mpz_t()));
+}
+void BM_Arrondir_4Decimales(benchmark::State& e) {
+    const calc::Nombre x(2.0 / 3.0);
+    for (auto _ : e) benchmark::DoNotOptimize(calc::arrondir(x, 4));
+}
 void BM_Evaluer_TourRefusee(benchmark::State& e) { evaluer_et_ecrire(e, "9**9**9", false); }
 
 // Texts near the work budget: the costliest an evaluation may get.
@@ -121,6 +146,10 @@ void BM_GMP_PuissanceEtGetStr(benchmark::State& etat) {
 }  // namespace
 
 BENCHMARK(BM_Evaluer_7plus5);
+BENCHMARK(BM_Conversion_EntierVersDouble);
+BENCHMARK(BM_Conversion_QuotientGrands)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Conversion_QuotientPetits);
+BENCHMARK(BM_Arrondir_4Decimales);
 BENCHMARK(BM_Evaluer_10p400_div7);
 BENCHMARK(BM_Evaluer_Somme10000Decimaux)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Evaluer_Texte100000)->Unit(benchmark::kMillisecond);

@@ -66,10 +66,10 @@ void Clavier::creer_pave() {
 
 void Clavier::lier_clavier() {
     std::string nom = interp_.commande_de(".", [this](const std::vector<std::string>& args) {
-        if (!args.empty()) clavier(args[0]);
+        if (args.size() == 2) clavier(args[0], args[1]);
     });
-    // Only our own command name and Tk's %K go into the script.
-    interp_.faire({"bind", ".", "<Key>", nom + " %K"});
+    // Only our own command name and Tk's %K and %W go into the script.
+    interp_.faire({"bind", ".", "<Key>", nom + " %K %W"});
 }
 
 void Clavier::appuyer(std::string_view touche) {
@@ -93,19 +93,22 @@ void Clavier::calculer() {
     ecran_.ajouter(calc::texte_nombre(arrondi));
 }
 
-void Clavier::clavier(std::string_view keysym) {
+void Clavier::clavier(std::string_view keysym, std::string_view fenetre) {
     std::optional<ActionClavier> action = action_clavier(keysym);
     if (!action) return;
+    const bool dans_le_champ = fenetre == Ecran::CHEMIN;
     switch (action->genre) {
         case G::ajouter:
-            ecran_.ajouter(action->texte);
+            if (!dans_le_champ) ecran_.ajouter(action->texte);
             break;
         case G::egal:
             appuyer("=");
             break;
         case G::effacer_dernier:
-            // On an empty field the index is 0 and nothing goes.
-            ecran_.supprimer_depuis(ecran_.longueur() - 1);
+            if (dans_le_champ)
+                ecran_.retirer_moities_seules();
+            else
+                ecran_.supprimer_dernier();
             break;
         case G::reinitialiser:
             ecran_.reinitialiser();

@@ -53,8 +53,12 @@ public:
     // The "=" action: the field's text evaluated, rounded and written back,
     // or the error text with the error sound.
     void calculer();
-    // The mapping: runs the action of `keysym`, if it has one.
-    void clavier(std::string_view keysym);
+    // The mapping: runs the action of `keysym`, pressed in window `fenetre`,
+    // if it has one. In the display field, whose own editing has already
+    // typed the character at the cursor or deleted the one before it, only
+    // "=" and the reset act, and a BackSpace takes away any half character
+    // it left.
+    void clavier(std::string_view keysym, std::string_view fenetre = ".");
 
 private:
     const tk::Interp& interp_;

@@ -15,10 +15,15 @@ namespace app {
 class Ecran final : public temps::Affichage {
 public:
     static constexpr const char* CHEMIN = ".ecran";
+    // The focus ring round the field. Its width never changes, so the window
+    // keeps its size and looks; only its colour, the "=" key's green while
+    // the keyboard goes to the field, tells a user where typing goes.
+    static constexpr int EPAISSEUR_ANNEAU = 1;
+    static constexpr const char* COULEUR_ANNEAU_FOCUS = "#007700";
 
     explicit Ecran(const tk::Interp& interp, widgets::Echelle echelle = {}) : interp_(interp), echelle_(echelle) {}
 
-    // Creates the entry and places it on the grid.
+    // Creates the entry, places it on the grid and binds its paste.
     void creer();
 
     // The lone-"0" rule, then `valeur` appended at the end.
@@ -28,15 +33,25 @@ public:
     // As effacer, then "0" in the normal look.
     void reinitialiser();
 
-    // The entry's own operations.
+    // The entry's own operations. Every change made here is a change by
+    // the program, after which the field shows the end of its text, as a
+    // right-aligned display that overflows to the left.
     std::string texte() const override;
     void remplacer(std::string_view texte) override;
     void inserer_debut(std::string_view texte);
     void inserer_fin(std::string_view texte);
     void vider();
-    // Deletes from character index `index` to the end.
-    void supprimer_depuis(long index);
+    // Deletes the last character, both halves of one beyond U+FFFF.
+    void supprimer_dernier();
+    // Length in the entry's units (a character beyond U+FFFF counts two).
     long longueur() const;
+
+    // After the user's own BackSpace in the field: deletes any half
+    // character left behind. The view is left as the user's editing put it.
+    void retirer_moities_seules();
+    // A paste into the field replaces the selection, as on other desktops
+    // (Tk's own paste on X11 inserts at the cursor and keeps it).
+    void preparer_collage();
 
     void aspect_chrono() override;
     void aspect_alerte() override;
@@ -50,6 +65,7 @@ public:
 private:
     void aspect(std::string_view justify, std::string_view bg, std::string_view fg);
     void remettre_chronometres();
+    void montrer_fin();
 
     const tk::Interp& interp_;
     widgets::Echelle echelle_;

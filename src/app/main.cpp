@@ -1,11 +1,13 @@
-// Vornicelle: start Tcl and Tk, build the window, run the event loop until
-// the main window is gone. The program takes no options.
+// Vornicelle: answer --help and --version, or start Tcl and Tk, build the
+// window and run the event loop until the main window is gone.
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <tk.h>
 
@@ -13,6 +15,40 @@
 #include "tk/minuterie.hpp"
 
 namespace {
+
+constexpr const char* USAGE = "Usage : vornicelle [--help | --version]\n";
+constexpr const char* DESCRIPTION =
+    "Calculatrice de bureau pour X11 : expressions arithmétiques, entiers exacts\n"
+    "de toute taille, touches de fonction, dé, chronomètre, minuteur et réveil.\n"
+    "Sans argument, ouvre sa fenêtre.\n"
+    "\n"
+    "Options :\n"
+    "  --help     affiche cette aide et quitte\n"
+    "  --version  affiche la version et quitte\n";
+
+// The answer to the command line, given before any display is opened:
+// nullopt to start the program, or the exit status.
+std::optional<int> repondre_arguments(int argc, char** argv) {
+    if (argc <= 1) return std::nullopt;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a != "--help" && a != "--version") {
+            const char* quoi = a.starts_with("-") ? "option inconnue" : "argument inattendu";
+            std::fprintf(stderr, "vornicelle : %s « %s »\n", quoi, argv[i]);
+            std::fputs(USAGE, stderr);
+            return 2;
+        }
+    }
+    if (std::string_view(argv[1]) == "--version")
+        std::printf("%s\n", app::nom_appli);
+    else
+        std::printf("%s%s", USAGE, DESCRIPTION);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("vornicelle : écriture impossible sur la sortie standard\n", stderr);
+        return 1;
+    }
+    return 0;
+}
 
 std::string dossier_personnel() {
     if (const char* h = std::getenv("HOME"); h && *h) return h;
@@ -22,7 +58,8 @@ std::string dossier_personnel() {
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+    if (std::optional<int> statut = repondre_arguments(argc, argv)) return *statut;
     Tcl_FindExecutable(argv[0]);
     Tcl_Interp* ip = Tcl_CreateInterp();
     // Tk names the application and its window class after argv0.

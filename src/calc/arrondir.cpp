@@ -1,6 +1,6 @@
-#include "conversion.hpp"
 #include "nombre.hpp"
 
+#include <charconv>
 #include <cmath>
 
 namespace calc {
@@ -10,30 +10,20 @@ namespace {
 // beyond that many places, rounding changes nothing.
 constexpr int MAX_DECIMALES_UTILES = 1074;
 
+// std::to_chars with a precision writes the exact binary value rounded to
+// that many places (ties to even on the exact value, which a double rarely
+// meets); std::from_chars reads that decimal back correctly rounded.
 double arrondir_double(double x, int decimales) {
     if (!std::isfinite(x) || std::trunc(x) == x) return x;  // also every |x| >= 2^52
     if (decimales > MAX_DECIMALES_UTILES) return x;
-
-    // |x| = m * 2^-s exactly, with m an integer of at most 53 bits and s > 0.
-    int exposant = 0;
-    const double fraction = std::frexp(std::fabs(x), &exposant);
-    const mpz_class m(std::ldexp(fraction, 53));
-    const unsigned long s = static_cast<unsigned long>(53 - exposant);
-
-    // k = round(m * 10^d / 2^s), ties to even.
-    mpz_class dix;
-    mpz_ui_pow_ui(dix.get_mpz_t(), 10, static_cast<unsigned long>(decimales));
-    const mpz_class n = m * dix;
-    mpz_class k, reste, moitie;
-    mpz_fdiv_q_2exp(k.get_mpz_t(), n.get_mpz_t(), s);
-    mpz_fdiv_r_2exp(reste.get_mpz_t(), n.get_mpz_t(), s);
-    mpz_setbit(moitie.get_mpz_t(), s - 1);
-    const int c = mpz_cmp(reste.get_mpz_t(), moitie.get_mpz_t());
-    if (c > 0 || (c == 0 && mpz_odd_p(k.get_mpz_t()))) ++k;
-
-    // k / 10^d is below 2^53, so the conversion cannot fail.
-    const double r = detail::quotient_vers_double(k.get_mpz_t(), dix.get_mpz_t()).value_or(0.0);
-    return std::copysign(r, x);
+    // Sign, 16 integer digits (|x| < 2^52), the point and the decimals.
+    char texte[1 + 16 + 1 + MAX_DECIMALES_UTILES];
+    const auto ecrit = std::to_chars(texte, texte + sizeof texte, x, std::chars_format::fixed, decimales);
+    if (ecrit.ec != std::errc()) return x;
+    double r = 0.0;
+    const auto lu = std::from_chars(texte, ecrit.ptr, r);
+    if (lu.ec != std::errc()) return x;
+    return std::copysign(r, x);  // -0.00001 rounds to -0.0
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include <tk.h>
 
@@ -61,18 +62,25 @@ void sur_structure(ClientData cd, XEvent* ev) {
     }
 }
 
-}  // namespace
-
-Resultat Interp::appeler(const std::vector<Objet>& mots) const {
+// Runs one command at global level; gives whether it succeeded and its
+// result (or error message), and leaves the interpreter's result empty.
+std::pair<bool, Objet> executer(Tcl_Interp* ip, const std::vector<Objet>& mots) {
     std::vector<Tcl_Obj*> objv;
     objv.reserve(mots.size());
     for (const auto& m : mots) objv.push_back(m.get());
-    Tcl_Preserve(ip_);
-    int code = Tcl_EvalObjv(ip_, static_cast<int>(objv.size()), objv.data(), TCL_EVAL_GLOBAL);
-    Resultat r{code == TCL_OK, Objet(Tcl_GetObjResult(ip_)).utf8()};
-    Tcl_ResetResult(ip_);
-    Tcl_Release(ip_);
+    Tcl_Preserve(ip);
+    int code = Tcl_EvalObjv(ip, static_cast<int>(objv.size()), objv.data(), TCL_EVAL_GLOBAL);
+    std::pair<bool, Objet> r{code == TCL_OK, Objet(Tcl_GetObjResult(ip))};
+    Tcl_ResetResult(ip);
+    Tcl_Release(ip);
     return r;
+}
+
+}  // namespace
+
+Resultat Interp::appeler(const std::vector<Objet>& mots) const {
+    auto [ok, resultat] = executer(ip_, mots);
+    return Resultat{ok, resultat.utf8()};
 }
 
 Resultat Interp::appeler(std::initializer_list<Mot> mots) const {
@@ -80,6 +88,15 @@ Resultat Interp::appeler(std::initializer_list<Mot> mots) const {
     v.reserve(mots.size());
     for (const auto& m : mots) v.push_back(m.objet());
     return appeler(v);
+}
+
+std::optional<Objet> Interp::valeur(std::initializer_list<Mot> mots) const {
+    std::vector<Objet> v;
+    v.reserve(mots.size());
+    for (const auto& m : mots) v.push_back(m.objet());
+    auto [ok, resultat] = executer(ip_, v);
+    if (!ok) return std::nullopt;
+    return resultat;
 }
 
 std::string Interp::faire(std::initializer_list<Mot> mots) const {

@@ -48,6 +48,9 @@ public:
     // Runs one command at global level.
     Resultat appeler(std::initializer_list<Mot> mots) const;
     Resultat appeler(const std::vector<Objet>& mots) const;
+    // Runs one command and gives its result as an object, or nothing when
+    // it fails.
+    std::optional<Objet> valeur(std::initializer_list<Mot> mots) const;
     // Runs one command; a failure is reported as a background error.
     std::string faire(std::initializer_list<Mot> mots) const;
 

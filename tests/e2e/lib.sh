@@ -1,5 +1,5 @@
 # Helpers for the end-to-end tests: the built program runs for real in the
-# X server that the test runs in (ctest starts each script under xvfb-run),
+# X server that the test runs in (ctest starts each script in an Xvfb of its own),
 # with HOME and the working directory in a fresh temporary folder and the
 # fake programs of tests/support/fake-bin first on PATH.
 #

@@ -59,12 +59,13 @@ rsvg-convert --width 48 --height 48 --keep-aspect-ratio --output "$DOSSIER/rendu
     echouer "rsvg-convert ne lit pas le SVG"
 cmp -s "$DOSSIER/rendu.png" "$png" || echouer "le PNG n'est plus le rendu du SVG (packaging/faire_icone.sh)"
 
-# Manual page: no groff warning, and it names the files the program uses.
+# Manual page: no groff warning, and it names the files the program uses
+# and its two options.
 page="$PREFIXE/share/man/man1/vornicelle.1.gz"
 sortie=$(zcat "$page" | groff -man -ww -z 2>&1) && [ -z "$sortie" ] || echouer "groff: $sortie"
 texte=$(LANG=C.UTF-8 MANWIDTH=200 man -l "$page" 2>&1) || echouer "man -l: $texte"
-for nom in "~/.config/vornicelle/minuteur.cfg" vornicelle_reveil.txt "~/vornicelle/vornicelle.png"; do
-    grep -qF "$nom" <<<"$texte" || echouer "la page de manuel ne cite pas $nom"
+for nom in "~/.config/vornicelle/minuteur.cfg" vornicelle_reveil.txt "~/vornicelle/vornicelle.png" --help --version; do
+    grep -qF -- "$nom" <<<"$texte" || echouer "la page de manuel ne cite pas $nom"
 done
 
 # The staged program, started from elsewhere, plays the staged sound file.

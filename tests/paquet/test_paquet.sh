@@ -32,7 +32,7 @@ deb="$DOSSIER/paquet/vornicelle_${VERSION}_$(dpkg --print-architecture).deb"
 dpkg-deb -f "$deb" Maintainer | grep -q '@example\.org>$' || echouer "mainteneur: $(dpkg-deb -f "$deb" Maintainer)"
 depends=$(dpkg-deb -f "$deb" Depends)
 for dep in sox at alsa-utils xdg-utils fonts-dejavu-core fonts-symbola fonts-liberation2 \
-           libtcl8.6 libtk8.6 libgmp10 'libicu[0-9]+' 'libstdc\+\+6' libc6; do
+           libtcl8.6 libtk8.6 libgmp10 libmpfr6 'libicu[0-9]+' 'libstdc\+\+6' libc6; do
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || echouer "Depends sans $dep: $depends"
 done
 

@@ -12,17 +12,13 @@ namespace test {
 namespace fs = std::filesystem;
 
 void AppTest::SetUp() {
+    environnement_.emplace();
     TkTest::SetUp();
     char modele[] = "/tmp/vornicelle-test-XXXXXX";
     ASSERT_NE(mkdtemp(modele), nullptr);
     dossier_ = modele;
-    ancien_dossier_ = fs::current_path();
     fs::current_path(dossier_);
-    const char* path = std::getenv("PATH");
-    const char* home = std::getenv("HOME");
-    ancien_path_ = path ? path : "/usr/bin:/bin";
-    ancien_home_ = home ? home : "";
-    setenv("PATH", (std::string(VORNICELLE_FAKE_BIN) + ":" + ancien_path_).c_str(), 1);
+    setenv("PATH", (std::string(VORNICELLE_FAKE_BIN) + ":" + environnement_->path()).c_str(), 1);
     setenv("HOME", dossier_.c_str(), 1);
     setenv("VORNICELLE_TEST_LOG", (dossier_ / "journal.txt").c_str(), 1);
     horloge_.heure = temps::HeureLocale{9, 7, 0, 5, 1};
@@ -40,11 +36,9 @@ void AppTest::TearDown() {
     enfants_.reset();
     planificateur_.reset();
     TkTest::TearDown();
-    fs::current_path(ancien_dossier_);
-    setenv("PATH", ancien_path_.c_str(), 1);
-    setenv("HOME", ancien_home_.c_str(), 1);
+    environnement_.reset();
     std::error_code ec;
-    fs::remove_all(dossier_, ec);
+    if (!dossier_.empty()) fs::remove_all(dossier_, ec);
 }
 
 void AppTest::demarrer() {

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/application.hpp"
+#include "environnement.hpp"
 #include "fakes.hpp"
 #include "tk_fixture.hpp"
 
@@ -36,8 +38,7 @@ protected:
     std::string option_ecran(const std::string& option) { return tcl({".ecran", "cget", option}); }
 
     std::filesystem::path dossier_;  // HOME and working directory
-    std::filesystem::path ancien_dossier_;
-    std::string ancien_path_, ancien_home_;
+    std::optional<EnvironnementSauve> environnement_;  // put back in TearDown
     HorlogeFixe horloge_;
     std::unique_ptr<PlanificateurVirtuel> planificateur_;
     std::unique_ptr<son::Enfants> enfants_;

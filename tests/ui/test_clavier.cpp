@@ -187,6 +187,8 @@ TEST_F(ClavierTest, TableDuClavier) {
         {"Return", 0, "1+2", "3", true},            {"KP_Enter", 0, "1+2", "3", true},
         {"BackSpace", 0, "123", "12", false},       {"BackSpace", 0, "7", "", false},
         {"BackSpace", 0, "", "", false},
+        // A character beyond U+FFFF goes whole.
+        {"BackSpace", 0, "5\xF0\x9F\x98\x80", "5", false},
         {"Delete", 0, "123", "0", false},           {"Escape", 0, "123", "0", false},
         // Held modifiers make no difference.
         {"minus", CONTROL, "1", "1-", false},       {"Return", ALT, "2*3", "6", true},
@@ -220,39 +222,108 @@ TEST_F(ClavierTest, EntreeEchoueAvecLeSonDErreur) {
     EXPECT_EQ(sons_joues(2), (std::vector<std::string>{clic_son(), erreur_son()}));
 }
 
-TEST_F(ClavierTest, FocusDansLeChampDoubleLaFrappe) {
+TEST_F(ClavierTest, FocusDansLeChampUneSeuleFrappe) {
+    const std::string rire = "\xF0\x9F\x98\x80";  // U+1F600, two units in Tk
     struct Cas {
         const char* keysym;
         int state;
-        const char* avant;
+        std::string avant;
         int curseur;
-        const char* apres;
+        std::string apres;
+        bool clic;
     };
     const Cas cas[] = {
-        // Typed by the field at the cursor, then appended by the mapping.
-        {"KP_3", NUMLOCK, "12", 2, "1233"},
-        {"KP_3", NUMLOCK, "12", 0, "3123"},
-        {"plus", SHIFT, "12", 2, "12++"},
-        {"KP_Decimal", NUMLOCK, "12", 1, "1.2."},
-        // BackSpace: the character before the cursor, then the last one.
-        {"BackSpace", 0, "1234", 2, "13"},
-        // Typed once, by the field alone.
-        {"4", 0, "12", 2, "124"},
-        {"x", 0, "12", 1, "1x2"},
+        // Typed once, at the cursor, by the field.
+        {"KP_3", NUMLOCK, "12", 2, "123", false},
+        {"KP_3", NUMLOCK, "12", 0, "312", false},
+        {"plus", SHIFT, "12", 2, "12+", false},
+        {"KP_Add", 0, "12", 1, "1+2", false},
+        {"minus", 0, "7", 1, "7-", false},
+        {"asterisk", SHIFT, "7", 0, "*7", false},
+        {"slash", 0, "75", 1, "7/5", false},
+        {"KP_Decimal", NUMLOCK, "12", 1, "1.2", false},
+        {"period", 0, "0", 1, "0.", false},
+        {"4", 0, "12", 2, "124", false},
+        {"x", 0, "12", 1, "1x2", false},
+        // BackSpace: the one character before the cursor, never half of one.
+        {"BackSpace", 0, "1234", 2, "134", false},
+        {"BackSpace", 0, "1234", 0, "1234", false},
+        {"BackSpace", 0, "5" + rire, 3, "5", false},
+        {"BackSpace", 0, rire + "5", 2, "5", false},
+        {"BackSpace", 0, "5" + rire, 2, "5", false},  // cursor between the two halves
         // Acted on once, by the mapping.
-        {"Return", 0, "1+2", 3, "3"},
-        {"KP_Enter", 0, "1+2", 3, "3"},
-        {"Escape", 0, "1+2", 3, "0"},
+        {"Return", 0, "1+2", 3, "3", true},
+        {"KP_Enter", 0, "1+2", 1, "3", true},
+        {"Escape", 0, "1+2", 3, "0", false},
+        {"Delete", 0, "1+2", 0, "0", false},
     };
     for (const auto& c : cas) {
-        SCOPED_TRACE(std::string(c.keysym) + " sur « " + c.avant + " »");
+        SCOPED_TRACE(std::string(c.keysym) + " sur « " + c.avant + " », curseur " + std::to_string(c.curseur));
         ecran().remplacer(c.avant);
         focus(".ecran");
         tcl({".ecran", "selection", "clear"});
         tcl({".ecran", "icursor", c.curseur});
+        vider_journal();
         touche(c.keysym, c.state);
         EXPECT_EQ(texte(), c.apres);
+        EXPECT_EQ(attendre_journal(c.clic ? 1 : 0), c.clic ? std::vector<std::string>{clic_son()}
+                                                            : std::vector<std::string>{});
     }
+}
+
+TEST_F(ClavierTest, FocusDansLeChampSeptMoinsCinq) {
+    // The faults this mends: 7-5 gave 12, 7*5 gave 16807, 7/5 gave 1 and
+    // 1.5+1 failed, as the keys were typed twice.
+    struct Cas {
+        std::vector<std::pair<const char*, int>> touches;
+        const char* resultat;
+    };
+    const Cas cas[] = {
+        {{{"7", 0}, {"minus", 0}, {"5", 0}}, "2"},
+        {{{"7", 0}, {"asterisk", SHIFT}, {"5", 0}}, "35"},
+        {{{"7", 0}, {"slash", 0}, {"5", 0}}, "1.4"},
+        {{{"1", 0}, {"period", 0}, {"5", 0}, {"plus", SHIFT}, {"1", 0}}, "2.5"},
+        {{{"KP_7", NUMLOCK}, {"KP_Subtract", 0}, {"KP_5", NUMLOCK}}, "2"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.resultat);
+        ecran().remplacer("");
+        focus(".ecran");
+        for (const auto& [k, etat] : c.touches) touche(k, etat);
+        touche("Return");
+        EXPECT_EQ(texte(), c.resultat);
+    }
+}
+
+TEST_F(ClavierTest, AnneauDeFocus) {
+    // The ring keeps Tk's width and its colour without the focus, so the
+    // window looks as before until the field takes the keyboard.
+    tcl({"entry", ".temoin"});
+    EXPECT_EQ(option_ecran("-highlightthickness"), std::to_string(app::Ecran::EPAISSEUR_ANNEAU));
+    EXPECT_EQ(option_ecran("-highlightthickness"), tcl({".temoin", "cget", "-highlightthickness"}));
+    EXPECT_EQ(option_ecran("-highlightbackground"), tcl({".temoin", "cget", "-highlightbackground"}));
+    EXPECT_EQ(option_ecran("-highlightcolor"), app::Ecran::COULEUR_ANNEAU_FOCUS);
+    // Plainly apart from the ring without focus.
+    widgets::Rgb16 sans = rgb(option_ecran("-highlightbackground")), avec = rgb(app::Ecran::COULEUR_ANNEAU_FOCUS);
+    EXPECT_TRUE(sans.r != avec.r || sans.g != avec.g || sans.b != avec.b);
+}
+
+TEST_F(ClavierTest, LaFinResteEnVue) {
+    // 28 keypad clicks overflow the field; each one's digit stays in sight.
+    for (int i = 0; i < 28; ++i) cliquer(i % 2 ? "8" : "9");
+    update();
+    EXPECT_NE(tcl({"lindex", tcl({".ecran", "xview"}), 0}), "0.0");
+    EXPECT_EQ(tcl({"lindex", tcl({".ecran", "xview"}), 1}), "1.0");
+    // So does a long result, and a keyboard digit after the user scrolled back.
+    ecran().remplacer("10**60//7");
+    cliquer("=");
+    update();
+    EXPECT_EQ(texte(), "142857142857142857142857142857142857142857142857142857142857");
+    EXPECT_EQ(tcl({"lindex", tcl({".ecran", "xview"}), 1}), "1.0");
+    tcl({".ecran", "xview", "moveto", 0});
+    focus(".");
+    touche("KP_1", NUMLOCK);
+    EXPECT_EQ(tcl({"lindex", tcl({".ecran", "xview"}), 1}), "1.0");
 }
 
 }  // namespace

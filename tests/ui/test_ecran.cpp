@@ -1,6 +1,10 @@
 // The display field: its options, its looks and the edit operations.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "app_fixture.hpp"
 
 namespace {
@@ -94,14 +98,119 @@ TEST_F(AppTest, AspectChronoNeChangeQueLAlignement) {
     EXPECT_EQ(option_ecran("-fg"), "black");
 }
 
-TEST_F(AppTest, SupprimerDepuis) {
+TEST_F(AppTest, SupprimerDernier) {
     demarrer();
-    ecran().remplacer("123");
-    ecran().supprimer_depuis(ecran().longueur() - 1);
-    EXPECT_EQ(texte(), "12");
-    ecran().remplacer("");
-    ecran().supprimer_depuis(ecran().longueur() - 1);
-    EXPECT_EQ(texte(), "");
+    const std::string rire = "\xF0\x9F\x98\x80";  // U+1F600, two units in Tk
+    struct Cas {
+        std::string avant, apres;
+    };
+    const Cas cas[] = {
+        {"123", "12"}, {"7", ""}, {"", ""}, {"5" + rire, "5"}, {rire, ""}, {rire + rire, rire}, {"é", ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE("« " + c.avant + " »");
+        ecran().remplacer(c.avant);
+        ecran().supprimer_dernier();
+        EXPECT_EQ(texte(), c.apres);
+    }
+}
+
+// The view's first and last visible fractions of the text.
+std::pair<std::string, std::string> vue(const tk::Interp& interp) {
+    tk::Resultat r = interp.appeler({".ecran", "xview"});
+    tk::Resultat debut = interp.appeler({"lindex", r.texte, 0});
+    tk::Resultat fin = interp.appeler({"lindex", r.texte, 1});
+    return {debut.texte, fin.texte};
+}
+
+TEST_F(AppTest, ChaqueEcritureDuProgrammeMontreLaFin) {
+    demarrer();
+    const std::string long_texte = "1234567890123456789012345678901234567890";
+    struct Cas {
+        const char* nom;
+        std::function<void()> ecrire;
+    };
+    const Cas cas[] = {
+        {"remplacer", [&] { ecran().remplacer(long_texte); }},
+        {"ajouter", [&] { ecran().ajouter("5"); }},
+        {"inserer_debut", [&] { ecran().inserer_debut("9"); }},
+        {"supprimer_dernier", [&] { ecran().supprimer_dernier(); }},
+        {"aspect_chrono", [&] { ecran().aspect_chrono(); }},
+        {"aspect_alerte", [&] { ecran().aspect_alerte(); }},
+        {"effacer puis ajouter", [&] {
+             ecran().effacer();
+             ecran().ajouter(long_texte);
+         }},
+    };
+    ecran().remplacer(long_texte);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        // As if the user had scrolled back to the beginning.
+        tcl({".ecran", "xview", "moveto", 0});
+        update();
+        c.ecrire();
+        update();
+        auto [debut, fin] = vue(*interp_);
+        EXPECT_NE(debut, "0.0");
+        EXPECT_EQ(fin, "1.0");
+    }
+    // A short text still stands right-justified, whole.
+    ecran().reinitialiser();
+    update();
+    EXPECT_EQ(vue(*interp_), std::make_pair(std::string("0.0"), std::string("1.0")));
+}
+
+TEST_F(AppTest, LaSaisieDeLUtilisateurGardeLaVueDeTk) {
+    demarrer();
+    ecran().remplacer("1234567890123456789012345678901234567890");
+    tcl({"focus", "-force", ".ecran"});
+    tcl({".ecran", "icursor", 0});
+    tcl({".ecran", "xview", "moveto", 0});
+    update();
+    // Typed at the cursor, at the beginning: the view follows the cursor.
+    touche("x");
+    EXPECT_EQ(texte().substr(0, 2), "x1");
+    EXPECT_EQ(vue(*interp_).first, "0.0");
+    touche("BackSpace");
+    EXPECT_EQ(texte().substr(0, 2), "12");
+    EXPECT_EQ(vue(*interp_).first, "0.0");
+}
+
+TEST_F(AppTest, CollerRemplaceLaSelection) {
+    demarrer();
+    struct Cas {
+        const char* nom;
+        const char* avant;
+        int debut, fin;  // selection; none when debut == fin
+        int curseur;
+        const char* presse_papiers;  // nullptr: nothing to paste
+        const char* apres;
+    };
+    const Cas cas[] = {
+        {"sur le 0 choisi", "0", 0, 1, 1, "12", "12"},
+        {"sur un morceau", "1+2*3", 2, 3, 3, "40", "1+40*3"},
+        {"curseur hors du choix", "1+2*3", 2, 3, 5, "40", "1+40*3"},
+        {"sans choix, au curseur", "1+2", 0, 0, 1, "0", "10+2"},
+        {"presse-papiers vide", "1+2", 0, 1, 1, nullptr, "1+2"},
+        {"texte Tcl", "0", 0, 1, 0, "[destroy .] $x {", "[destroy .] $x {"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ecran().remplacer(c.avant);
+        tcl({"clipboard", "clear"});
+        if (c.presse_papiers) tcl({"clipboard", "append", "--", c.presse_papiers});
+        tcl({"focus", "-force", ".ecran"});
+        tcl({".ecran", "selection", "clear"});
+        if (c.debut != c.fin) tcl({".ecran", "selection", "range", c.debut, c.fin});
+        tcl({".ecran", "icursor", c.curseur});
+        update();
+        tcl({"event", "generate", ".ecran", "<<Paste>>"});
+        update();
+        EXPECT_EQ(texte(), c.apres);
+        if (!c.presse_papiers) {
+            EXPECT_EQ(tcl({".ecran", "selection", "present"}), "1");
+        }
+    }
 }
 
 }  // namespace
