@@ -7,7 +7,7 @@ set -euo pipefail
 
 LANCER=(
   # build
-  build-essential cmake pkg-config tcl8.6-dev tk8.6-dev libgmp-dev libmpfr-dev libicu-dev libx11-dev
+  build-essential cmake pkg-config tcl8.6-dev tk8.6-dev libgmp-dev libmpfr-dev libicu-dev libx11-dev libxft-dev
   # what the program runs and shows
   tk8.6 sox at alsa-utils xdg-utils fonts-dejavu-core fonts-symbola fonts-liberation2
 )
@@ -16,7 +16,7 @@ TESTS=(
   # the start-up benchmark's X client (and its test)
   libxdamage-dev
   # an X server, clicks and keys, checks of the installed files
-  xvfb xauth xdotool x11-utils desktop-file-utils appstream libxml2-utils man-db groff-base
+  xvfb xauth xdotool x11-utils x11-xserver-utils desktop-file-utils appstream libxml2-utils man-db groff-base
   # the Debian package, its icon and the screenshot
   dpkg-dev librsvg2-bin imagemagick
 )

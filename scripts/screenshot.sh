@@ -1,9 +1,9 @@
 #!/bin/bash
 # Makes the README's screenshot, docs/capture.png: the program's window alone,
-# taken under Xvfb after "7+5" and "=" were clicked on its keypad (the field
-# shows 12), with a fresh temporary HOME and working folder so that no saved
-# alarm or countdown duration of the user shows up, and the fake players on
-# PATH so that the clicks make no noise.
+# at its base size (Xvfb at 96 dpi), taken after "7+5" and "=" were clicked on
+# its keypad (the field shows 12), with a fresh temporary HOME and working
+# folder so that no saved alarm or countdown duration of the user shows up,
+# and the fake players on PATH so that the clicks make no noise.
 #   scripts/screenshot.sh [PROGRAM]   (default: the installed copy in
 #   build/prefix that scripts/run.sh makes, else build/src/app/vornicelle)
 # Needs xvfb, xdotool, tk8.6 (wish, to find the keys) and imagemagick (import).
@@ -20,7 +20,7 @@ programme=$(realpath "$programme")
 sortie="$racine/docs/capture.png"
 
 if [ -z "${CAPTURE_DANS_XVFB:-}" ]; then
-  CAPTURE_DANS_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$programme"
+  CAPTURE_DANS_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" "$programme"
 fi
 
 dossier=$(mktemp -d)

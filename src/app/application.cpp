@@ -27,7 +27,10 @@ std::string texte_date(const temps::HeureLocale& h) {
 }
 
 Application::Application(const tk::Interp& interp, Services services)
-    : interp_(interp), services_(std::move(services)), ecran_(interp) {
+    : interp_(interp),
+      services_(std::move(services)),
+      echelle_(widgets::echelle_bureau(interp)),
+      ecran_(interp, echelle_) {
     // The display's clear and reset stop the stopwatch, then the countdown.
     ecran_.reset_chrono = [this] { chrono_.reset_chrono(); };
     ecran_.reset_minuteur = [this] { minuteur_.reset_minuteur(); };
@@ -48,6 +51,8 @@ void Application::installer_icone() {
 }
 
 void Application::demarrer() {
+    // Fonts in points grow with the window's scale, whatever the server says.
+    widgets::appliquer_echelle(interp_, echelle_);
     // The main window, its title, icon, background and fixed size.
     interp_.faire({"wm", "title", ".", nom_appli});
     touches_fonction_.creer_unite();  // `unite_choisie`, holding "Degrés"
@@ -65,15 +70,26 @@ void Application::demarrer() {
     if (ecran_.longueur() == 0) ecran_.inserer_debut("0");
     touches_fonction_.creer_selecteur();  // cadre_radio and its two radio buttons
 
-    interp_.faire({"label", ".label_date", "-bg", "#111111", "-fg", "#CCCCCC", "-font",
-                   tk::police("DejaVu Sans", 10), "-text", ""});
-    interp_.faire({"grid", ".label_date", "-row", 3, "-column", 0, "-columnspan", 4, "-padx", 0, "-pady", 0});
+    // At a larger scale, what a line of text lacks goes above and below it.
+    widgets::Manque date =
+        widgets::construire(interp_, echelle_, ".label_date", [this](const std::string& chemin, widgets::Echelle e) {
+            interp_.faire({"label", chemin, "-bg", "#111111", "-fg", "#CCCCCC", "-font",
+                           tk::police("DejaVu Sans", 10), "-text", "", "-bd", e.px(1), "-padx", e.px(1), "-pady",
+                           e.px(1)});
+        });
+    interp_.faire({"grid", ".label_date", "-row", 3, "-column", 0, "-columnspan", 4, "-padx", 0, "-pady",
+                   widgets::marges(date.hauteur / 2, date.hauteur - date.hauteur / 2)});
     afficher_date();
 
-    interp_.faire({"label", ".label_info", "-text", std::string("? ") + HOTE_SITE, "-bg", "#111111", "-fg", "#fff",
-                   "-font", tk::police("DejaVu Sans", 9, "italic")});
+    widgets::Manque info =
+        widgets::construire(interp_, echelle_, ".label_info", [this](const std::string& chemin, widgets::Echelle e) {
+            interp_.faire({"label", chemin, "-text", std::string("? ") + HOTE_SITE, "-bg", "#111111", "-fg",
+                           "#fff", "-font", tk::police("DejaVu Sans", 9, "italic"), "-bd", e.px(1), "-padx",
+                           e.px(1), "-pady", e.px(1)});
+        });
     interp_.faire({"grid", ".label_info", "-row", 12, "-column", 0, "-columnspan", 4, "-padx", 0, "-pady",
-                   tk::liste({"2", "6"})});
+                   tk::liste({std::to_string(echelle_.px(2) + info.hauteur / 2),
+                              std::to_string(echelle_.px(6) + info.hauteur - info.hauteur / 2)})});
     interp_.faire({"bind", ".label_info", "<Button-1>", interp_.commande([this](const auto&) { ouvrir_page(); })});
     interp_.faire({".label_info", "configure", "-cursor", "hand2"});
 

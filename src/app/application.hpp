@@ -16,6 +16,7 @@
 #include "timekeeping/minuteur.hpp"
 #include "timekeeping/planificateur.hpp"
 #include "tk/interp.hpp"
+#include "widgets/echelle.hpp"
 
 namespace app {
 
@@ -64,18 +65,21 @@ private:
 
     const tk::Interp& interp_;
     Services services_;
+    // The desktop's scale, read before anything is built; every control
+    // takes its sizes from it.
+    widgets::Echelle echelle_;
     Ecran ecran_;
     // The countdown and the stopwatch, with their two buttons of row 7.
     temps::Minuteur minuteur_{ecran_, services_.horloge, services_.planificateur, services_.sons, services_.home,
                               [this] { boutons_temps_.creer_bouton_minuteur(); }};
     temps::Chronometre chrono_{ecran_, services_.horloge, services_.planificateur, minuteur_};
-    BoutonsTemps boutons_temps_{interp_, chrono_, minuteur_};
-    Clavier clavier_{interp_, ecran_, services_.sons};  // the keypad and the keyboard mapping
+    BoutonsTemps boutons_temps_{interp_, chrono_, minuteur_, echelle_};
+    Clavier clavier_{interp_, ecran_, services_.sons, echelle_};  // the keypad and the keyboard mapping
     // The angle-unit selector, the keys of rows 5 and 6 and the die button.
-    TouchesFonction touches_fonction_{interp_, ecran_, services_.sons};
+    TouchesFonction touches_fonction_{interp_, ecran_, services_.sons, echelle_};
     // The alarm clock with its button and the window title while armed.
     ReveilFenetre reveil_{interp_, ecran_, services_.horloge, services_.planificateur, services_.sons, nom_appli,
-                          services_.question};
+                          services_.question, echelle_};
     std::optional<temps::Job> date_job_;
 };
 

@@ -16,8 +16,9 @@ bool question_oui_non(const tk::Interp& interp, const std::string& titre, const 
 
 ReveilFenetre::ReveilFenetre(const tk::Interp& interp, temps::Affichage& affichage, const temps::Horloge& horloge,
                              temps::Planificateur& planificateur, son::Sons& sons, std::string nom_appli,
-                             Question question)
+                             Question question, widgets::Echelle echelle)
     : interp_(interp),
+      echelle_(echelle),
       reveil_(affichage, horloge, planificateur, sons, std::move(nom_appli),
               temps::FenetreReveil{
                   [&interp](const std::string& titre) { interp.faire({"wm", "title", ".", titre}); },
@@ -33,9 +34,9 @@ void ReveilFenetre::creer_bouton_reveil() {
     if (btn_reveil_) interp_.faire({"destroy", *btn_reveil_});
     const char* couleur = reveil_.couleur_bouton();
     btn_reveil_ = widgets::bouton_degrade(
-        interp_, ".", reveil_.texte_bouton(), [this] { reveil_.reveil(); }, couleur, couleur, "white", 12);
-    interp_.faire({"grid", *btn_reveil_, "-row", 7, "-column", 2, "-padx", 2, "-pady", 1});
-    widgets::Tooltip::attacher(interp_, *btn_reveil_, " Réveil ");
+        interp_, ".", reveil_.texte_bouton(), [this] { reveil_.reveil(); }, couleur, couleur, "white", 12, echelle_);
+    interp_.faire({"grid", *btn_reveil_, "-row", 7, "-column", 2, "-padx", echelle_.px(2), "-pady", echelle_.px(1)});
+    widgets::Tooltip::attacher(interp_, *btn_reveil_, " Réveil ", echelle_);
 }
 
 }  // namespace app

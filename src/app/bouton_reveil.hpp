@@ -13,6 +13,7 @@
 #include "timekeeping/planificateur.hpp"
 #include "timekeeping/reveil.hpp"
 #include "tk/interp.hpp"
+#include "widgets/echelle.hpp"
 
 namespace app {
 
@@ -27,7 +28,8 @@ class ReveilFenetre {
 public:
     // Without `question`, the close question is Tk's own box.
     ReveilFenetre(const tk::Interp& interp, temps::Affichage& affichage, const temps::Horloge& horloge,
-                  temps::Planificateur& planificateur, son::Sons& sons, std::string nom_appli, Question question);
+                  temps::Planificateur& planificateur, son::Sons& sons, std::string nom_appli, Question question,
+                  widgets::Echelle echelle = {});
 
     void charger_reveil() { reveil_.charger_reveil(); }
     // Destroys the alarm button and builds it anew: HH.MM, red while armed.
@@ -41,6 +43,7 @@ public:
 
 private:
     const tk::Interp& interp_;
+    widgets::Echelle echelle_;
     std::optional<std::string> btn_reveil_;
     temps::Reveil reveil_;
 };

@@ -13,9 +13,9 @@ constexpr int TAILLE_TEMPS = 12;
 
 void BoutonsTemps::creer_bouton_chrono() {
     btn_chrono_ = widgets::bouton_degrade(interp_, ".", "00:00", [this] { chrono_.chrono(); }, COULEUR_TEMPS,
-                                          COULEUR_TEMPS, "white", TAILLE_TEMPS);
-    interp_.faire({"grid", btn_chrono_, "-row", 7, "-column", 0, "-padx", 2, "-pady", 1});
-    widgets::Tooltip::attacher(interp_, btn_chrono_, " Chronomètre ");
+                                          COULEUR_TEMPS, "white", TAILLE_TEMPS, echelle_);
+    interp_.faire({"grid", btn_chrono_, "-row", 7, "-column", 0, "-padx", echelle_.px(2), "-pady", echelle_.px(1)});
+    widgets::Tooltip::attacher(interp_, btn_chrono_, " Chronomètre ", echelle_);
 }
 
 void BoutonsTemps::creer_bouton_minuteur() {
@@ -24,9 +24,10 @@ void BoutonsTemps::creer_bouton_minuteur() {
     // stays alive until it returns.
     if (!btn_minuteur_.empty() && interp_.existe(btn_minuteur_)) interp_.faire({"destroy", btn_minuteur_});
     btn_minuteur_ = widgets::bouton_degrade(interp_, ".", etiquette, [this] { minuteur_.minuteur(); },
-                                            COULEUR_TEMPS, COULEUR_TEMPS, "white", TAILLE_TEMPS);
-    interp_.faire({"grid", btn_minuteur_, "-row", 7, "-column", 1, "-padx", 2, "-pady", 1});
-    widgets::Tooltip::attacher(interp_, btn_minuteur_, " Minuterie ");
+                                            COULEUR_TEMPS, COULEUR_TEMPS, "white", TAILLE_TEMPS, echelle_);
+    interp_.faire({"grid", btn_minuteur_, "-row", 7, "-column", 1, "-padx", echelle_.px(2), "-pady",
+                   echelle_.px(1)});
+    widgets::Tooltip::attacher(interp_, btn_minuteur_, " Minuterie ", echelle_);
 }
 
 }  // namespace app

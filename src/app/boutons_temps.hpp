@@ -8,13 +8,15 @@
 #include "timekeeping/chrono.hpp"
 #include "timekeeping/minuteur.hpp"
 #include "tk/interp.hpp"
+#include "widgets/echelle.hpp"
 
 namespace app {
 
 class BoutonsTemps {
 public:
-    BoutonsTemps(const tk::Interp& interp, temps::Chronometre& chrono, temps::Minuteur& minuteur)
-        : interp_(interp), chrono_(chrono), minuteur_(minuteur) {}
+    BoutonsTemps(const tk::Interp& interp, temps::Chronometre& chrono, temps::Minuteur& minuteur,
+                 widgets::Echelle echelle = {})
+        : interp_(interp), chrono_(chrono), minuteur_(minuteur), echelle_(echelle) {}
 
     // "00:00" in row 7, column 0, with its tooltip; presses run `chrono`.
     void creer_bouton_chrono();
@@ -30,6 +32,7 @@ private:
     const tk::Interp& interp_;
     temps::Chronometre& chrono_;
     temps::Minuteur& minuteur_;
+    widgets::Echelle echelle_;
     std::string btn_chrono_;
     std::string btn_minuteur_;
 };

@@ -54,8 +54,9 @@ void Clavier::creer_pave() {
     for (std::string_view touche : boutons) {
         CouleursTouche c = couleurs_touche(touche);
         std::string b = widgets::bouton_degrade(
-            interp_, ".", touche, [this, touche] { appuyer(touche); }, c.c1, c.c2);
-        interp_.faire({"grid", b, "-row", rangee, "-column", colonne, "-padx", 6, "-pady", 2});
+            interp_, ".", touche, [this, touche] { appuyer(touche); }, c.c1, c.c2, "white", 16, echelle_);
+        interp_.faire({"grid", b, "-row", rangee, "-column", colonne, "-padx", echelle_.px(6), "-pady",
+                       echelle_.px(2)});
         if (++colonne > 3) {
             colonne = 0;
             ++rangee;

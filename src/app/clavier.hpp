@@ -9,6 +9,7 @@
 #include "app/ecran.hpp"
 #include "sound/sons.hpp"
 #include "tk/interp.hpp"
+#include "widgets/echelle.hpp"
 
 namespace app {
 
@@ -37,7 +38,8 @@ std::optional<ActionClavier> action_clavier(std::string_view keysym);
 
 class Clavier {
 public:
-    Clavier(const tk::Interp& interp, Ecran& ecran, son::Sons& sons) : interp_(interp), ecran_(ecran), sons_(sons) {}
+    Clavier(const tk::Interp& interp, Ecran& ecran, son::Sons& sons, widgets::Echelle echelle = {})
+        : interp_(interp), ecran_(ecran), sons_(sons), echelle_(echelle) {}
     Clavier(const Clavier&) = delete;
     Clavier& operator=(const Clavier&) = delete;
 
@@ -62,6 +64,7 @@ private:
     const tk::Interp& interp_;
     Ecran& ecran_;
     son::Sons& sons_;
+    widgets::Echelle echelle_;
 };
 
 }  // namespace app

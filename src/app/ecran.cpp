@@ -7,10 +7,19 @@ namespace app {
 
 void Ecran::creer() {
     // The ring's colour without the focus stays Tk's own.
-    interp_.faire({"entry", CHEMIN, "-font", tk::police("DejaVu Sans", 16), "-justify", "right", "-bg", "#DFFFE1",
-                   "-fg", "black", "-bd", 4, "-relief", "sunken", "-highlightthickness", EPAISSEUR_ANNEAU,
-                   "-highlightcolor", COULEUR_ANNEAU_FOCUS});
-    interp_.faire({"grid", CHEMIN, "-row", 0, "-column", 0, "-columnspan", 4, "-padx", 10, "-pady", 10});
+    widgets::Manque manque =
+        widgets::construire(interp_, echelle_, CHEMIN, [this](const std::string& chemin, widgets::Echelle e) {
+            interp_.faire({"entry", chemin, "-font", tk::police("DejaVu Sans", 16), "-justify", "right", "-bg",
+                           "#DFFFE1", "-fg", "black", "-bd", e.px(4), "-relief", "sunken", "-highlightthickness",
+                           e.px(EPAISSEUR_ANNEAU), "-highlightcolor", COULEUR_ANNEAU_FOCUS});
+        });
+    // What the field lacks at a larger scale goes inside its border; an odd
+    // pixel goes to the right of it or below it.
+    const int marge = echelle_.px(10);
+    interp_.faire({"grid", CHEMIN, "-row", 0, "-column", 0, "-columnspan", 4, "-padx",
+                   widgets::marges(marge, marge + manque.largeur % 2), "-pady",
+                   widgets::marges(marge, marge + manque.hauteur % 2), "-ipadx", manque.largeur / 2, "-ipady",
+                   manque.hauteur / 2});
     // Runs before the entry class's own paste, which then inserts at the cursor.
     interp_.faire({"bind", CHEMIN, "<<Paste>>", interp_.commande_de(CHEMIN, [this](const auto&) {
                        preparer_collage();

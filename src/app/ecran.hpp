@@ -8,6 +8,7 @@
 
 #include "timekeeping/affichage.hpp"
 #include "tk/interp.hpp"
+#include "widgets/echelle.hpp"
 
 namespace app {
 
@@ -20,7 +21,7 @@ public:
     static constexpr int EPAISSEUR_ANNEAU = 1;
     static constexpr const char* COULEUR_ANNEAU_FOCUS = "#007700";
 
-    explicit Ecran(const tk::Interp& interp) : interp_(interp) {}
+    explicit Ecran(const tk::Interp& interp, widgets::Echelle echelle = {}) : interp_(interp), echelle_(echelle) {}
 
     // Creates the entry, places it on the grid and binds its paste.
     void creer();
@@ -67,6 +68,7 @@ private:
     void montrer_fin();
 
     const tk::Interp& interp_;
+    widgets::Echelle echelle_;
 };
 
 }  // namespace app

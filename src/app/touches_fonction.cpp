@@ -25,26 +25,41 @@ constexpr const char* TEXTE_HASARD = " Hasard  \n 6 par défaut ";
 
 }  // namespace
 
-TouchesFonction::TouchesFonction(const tk::Interp& interp, Ecran& ecran, son::Sons& sons)
-    : interp_(interp), ecran_(ecran), sons_(sons) {}
+TouchesFonction::TouchesFonction(const tk::Interp& interp, Ecran& ecran, son::Sons& sons, widgets::Echelle echelle)
+    : interp_(interp), ecran_(ecran), sons_(sons), echelle_(echelle) {}
 
 void TouchesFonction::creer_unite() { interp_.faire({"set", std::string("::") + UNITE, DEGRES}); }
 
 void TouchesFonction::creer_selecteur() {
     interp_.faire({"frame", CADRE_RADIO, "-bg", FOND});
-    interp_.faire({"grid", CADRE_RADIO, "-row", 2, "-column", 0, "-columnspan", 4, "-padx", 0, "-pady", 5});
     const std::pair<const char*, const char*> choix[] = {{"degres", DEGRES}, {"radians", RADIANS}};
+    auto radio = [this](const char* valeur) {
+        return [this, valeur](const std::string& chemin, widgets::Echelle e) {
+            interp_.faire({"radiobutton", chemin, "-text", valeur, "-value", valeur, "-variable", UNITE, "-bg", FOND,
+                           "-fg", "white", "-selectcolor", FOND, "-activebackground", FOND, "-activeforeground",
+                           "white", "-font", tk::police("Arial", 10), "-borderwidth", 0, "-highlightthickness", 0,
+                           "-padx", e.px(1), "-pady", e.px(1)});
+        };
+    };
+    // Both are one line of the same font: the first tells what the row
+    // lacks at a larger scale, shared above and below it.
+    int manque = -1;
     for (auto [nom, valeur] : choix) {
         std::string bouton = std::string(CADRE_RADIO) + "." + nom;
-        interp_.faire({"radiobutton", bouton, "-text", valeur, "-value", valeur, "-variable", UNITE, "-bg", FOND,
-                       "-fg", "white", "-selectcolor", FOND, "-activebackground", FOND, "-activeforeground",
-                       "white", "-font", tk::police("Arial", 10), "-borderwidth", 0, "-highlightthickness", 0});
-        interp_.faire({"pack", bouton, "-side", "left", "-padx", 5});
+        if (manque < 0)
+            manque = widgets::construire(interp_, echelle_, bouton, radio(valeur)).hauteur;
+        else
+            radio(valeur)(bouton, echelle_);
+        interp_.faire({"pack", bouton, "-side", "left", "-padx", echelle_.px(5)});
     }
+    const int marge = echelle_.px(5);
+    interp_.faire({"grid", CADRE_RADIO, "-row", 2, "-column", 0, "-columnspan", 4, "-padx", 0, "-pady",
+                   widgets::marges(marge + manque / 2, marge + manque - manque / 2)});
 }
 
 void TouchesFonction::placer(const std::string& bouton, int row, int column, int pady) {
-    interp_.faire({"grid", bouton, "-row", row, "-column", column, "-padx", 2, "-pady", pady});
+    interp_.faire({"grid", bouton, "-row", row, "-column", column, "-padx", echelle_.px(2), "-pady",
+                   echelle_.px(pady)});
 }
 
 void TouchesFonction::creer_touches() {
@@ -67,16 +82,17 @@ void TouchesFonction::creer_touches() {
     };
     int i = 0;
     for (const auto& t : touches) {
-        std::string bouton = widgets::bouton_degrade(interp_, ".", t.texte, t.action, t.c1, t.c2);
+        std::string bouton = widgets::bouton_degrade(interp_, ".", t.texte, t.action, t.c1, t.c2, "white", 16, echelle_);
         placer(bouton, 5 + i / 4, i % 4, 2);
         ++i;
     }
 }
 
 void TouchesFonction::creer_bouton_hasard() {
-    btn_hasard_ = widgets::bouton_degrade(interp_, ".", "♣", [this] { hasard(); }, OCRE_BAS, CORAIL_HAUT);
+    btn_hasard_ =
+        widgets::bouton_degrade(interp_, ".", "♣", [this] { hasard(); }, OCRE_BAS, CORAIL_HAUT, "white", 16, echelle_);
     placer(btn_hasard_, 7, 3, 1);
-    widgets::Tooltip::attacher(interp_, btn_hasard_, TEXTE_HASARD);
+    widgets::Tooltip::attacher(interp_, btn_hasard_, TEXTE_HASARD, echelle_);
 }
 
 void TouchesFonction::ecrire(const calc::Sortie& sortie) {

@@ -9,6 +9,7 @@
 #include "calc/fonctions.hpp"
 #include "sound/sons.hpp"
 #include "tk/interp.hpp"
+#include "widgets/echelle.hpp"
 
 namespace app {
 
@@ -17,7 +18,7 @@ public:
     static constexpr const char* UNITE = "unite_choisie";  // Tk variable: "Degrés" or "Radians"
     static constexpr const char* CADRE_RADIO = ".cadre_radio";
 
-    TouchesFonction(const tk::Interp& interp, Ecran& ecran, son::Sons& sons);
+    TouchesFonction(const tk::Interp& interp, Ecran& ecran, son::Sons& sons, widgets::Echelle echelle = {});
     TouchesFonction(const TouchesFonction&) = delete;
     TouchesFonction& operator=(const TouchesFonction&) = delete;
 
@@ -47,6 +48,7 @@ private:
     const tk::Interp& interp_;
     Ecran& ecran_;
     son::Sons& sons_;
+    widgets::Echelle echelle_;
     calc::HasardGmp hasard_;  // seeded unpredictably when the keys are made
     std::string btn_hasard_;
 };

@@ -44,18 +44,20 @@ std::string nouveau_chemin(const std::string& parent, std::string_view prefixe) 
 
 std::string bouton_degrade(const tk::Interp& interp, const std::string& parent, std::string_view texte,
                            std::function<void()> commande, std::string_view c1, std::string_view c2,
-                           std::string_view couleur_texte, int taille) {
+                           std::string_view couleur_texte, int taille, Echelle echelle) {
+    const int largeur = echelle.px(LARGEUR);
+    const int hauteur = echelle.px(HAUTEUR);
     std::string canvas = nouveau_chemin(parent, "bouton");
-    interp.faire({"canvas", canvas, "-width", LARGEUR, "-height", HAUTEUR, "-highlightthickness", 0, "-bd", 0});
+    interp.faire({"canvas", canvas, "-width", largeur, "-height", hauteur, "-highlightthickness", 0, "-bd", 0});
     auto bandes = couleurs_bandes(couleur(interp, parent, c2), couleur(interp, parent, c1));
-    const double hauteur_bande = static_cast<double>(HAUTEUR) / BANDES;
+    const double hauteur_bande = static_cast<double>(hauteur) / BANDES;
     for (int i = 0; i < BANDES; ++i) {
-        int y = i * HAUTEUR / BANDES;
+        int y = i * hauteur / BANDES;
         const std::string& c = bandes[static_cast<size_t>(i)];
-        interp.faire({canvas, "create", "rectangle", 0, y, LARGEUR, static_cast<double>(y) + hauteur_bande,
+        interp.faire({canvas, "create", "rectangle", 0, y, largeur, static_cast<double>(y) + hauteur_bande,
                       "-outline", c, "-fill", c});
     }
-    interp.faire({canvas, "create", "text", LARGEUR / 2, HAUTEUR / 2, "-text", texte, "-fill", couleur_texte,
+    interp.faire({canvas, "create", "text", largeur / 2, hauteur / 2, "-text", texte, "-fill", couleur_texte,
                   "-font", tk::police("DejaVu Sans", taille)});
     std::string nom = interp.commande_de(canvas, [commande = std::move(commande)](const auto&) { commande(); });
     interp.faire({"bind", canvas, "<Button-1>", nom});

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "tk/interp.hpp"
+#include "widgets/echelle.hpp"
 
 namespace widgets {
 
@@ -16,6 +17,7 @@ struct Rgb16 {
     unsigned r = 0, g = 0, b = 0;  // 16-bit channels, as Tk's `winfo rgb` gives them
 };
 
+// The size on a 96-dpi screen; `echelle` multiplies it.
 inline constexpr int LARGEUR = 60;
 inline constexpr int HAUTEUR = 40;
 inline constexpr int BANDES = 30;
@@ -26,10 +28,10 @@ std::array<std::string, BANDES> couleurs_bandes(Rgb16 haut, Rgb16 bas);
 // Builds a gradient button as a child of `parent` and returns its canvas
 // path, not yet placed. `c1` is the bottom colour, `c2` the top colour. The
 // action is released when the canvas is destroyed, and it may destroy the
-// very button that runs it.
+// very button that runs it. Its size and its stripes follow `echelle`.
 std::string bouton_degrade(const tk::Interp& interp, const std::string& parent, std::string_view texte,
                            std::function<void()> commande, std::string_view c1, std::string_view c2,
-                           std::string_view couleur_texte = "white", int taille = 16);
+                           std::string_view couleur_texte = "white", int taille = 16, Echelle echelle = {});
 
 // A fresh child path of `parent` for a new widget.
 std::string nouveau_chemin(const std::string& parent, std::string_view prefixe);

@@ -16,10 +16,10 @@ std::optional<long> entier(const tk::Resultat& r) {
 
 }  // namespace
 
-void Tooltip::attacher(const tk::Interp& interp, const std::string& widget, std::string text) {
+void Tooltip::attacher(const tk::Interp& interp, const std::string& widget, std::string text, Echelle echelle) {
     // Without the window, nothing would ever delete the commands below.
     if (!interp.existe(widget)) return;
-    auto t = std::make_shared<Tooltip>(interp, widget, std::move(text));
+    auto t = std::make_shared<Tooltip>(interp, widget, std::move(text), echelle);
     // The two commands share the tooltip and are deleted with the widget,
     // which releases it.
     std::string montrer = interp.commande_de(widget, [t](const auto&) { t->show(); });
@@ -39,10 +39,14 @@ void Tooltip::show() {
     if (!interp_.appeler({"toplevel", fenetre})) return;
     tooltip = fenetre;
     interp_.faire({"wm", "overrideredirect", fenetre, 1});
-    interp_.faire({"wm", "geometry", fenetre, "+" + std::to_string(*x + 1) + "+" + std::to_string(*y + 40)});
+    // Just below a gradient button, 1 pixel right of its left edge.
+    const long dx = echelle_.px(1);
+    const long dy = echelle_.px(40);
+    interp_.faire({"wm", "geometry", fenetre, "+" + std::to_string(*x + dx) + "+" + std::to_string(*y + dy)});
     std::string label = fenetre + ".label";
     interp_.faire({"label", label, "-text", text, "-background", "Yellow", "-foreground", "#111", "-relief",
-                   "solid", "-borderwidth", 1, "-font", tk::police("Arial", 10)});
+                   "solid", "-borderwidth", echelle_.px(1), "-padx", echelle_.px(1), "-pady", echelle_.px(1),
+                   "-font", tk::police("Arial", 10)});
     interp_.faire({"pack", label});
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tk/interp.hpp"
+#include "widgets/echelle.hpp"
 
 namespace widgets {
 
@@ -13,19 +14,22 @@ class Tooltip {
 public:
     // Attaches a tooltip to `widget` through its <Enter> and <Leave>
     // bindings. The tooltip belongs to the widget and is released with it;
-    // the caller keeps no reference.
-    static void attacher(const tk::Interp& interp, const std::string& widget, std::string text);
+    // the caller keeps no reference. The popup's offsets and border follow
+    // `echelle`.
+    static void attacher(const tk::Interp& interp, const std::string& widget, std::string text,
+                         Echelle echelle = {});
 
     // Shows the popup unless it is shown already.
     void show();
     // Removes the popup if it is shown.
     void hide();
 
-    Tooltip(const tk::Interp& interp, std::string widget, std::string text)
-        : interp_(interp), widget(std::move(widget)), text(std::move(text)) {}
+    Tooltip(const tk::Interp& interp, std::string widget, std::string text, Echelle echelle = {})
+        : interp_(interp), echelle_(echelle), widget(std::move(widget)), text(std::move(text)) {}
 
 private:
     tk::Interp interp_;
+    Echelle echelle_;
     std::string widget;
     std::string text;
     std::optional<std::string> tooltip;  // the popup while it is shown

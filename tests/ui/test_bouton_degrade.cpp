@@ -59,6 +59,45 @@ TEST_F(BoutonTest, GeometrieEtBandes) {
     EXPECT_EQ(tcl({"font", "actual", police, "-size"}), "16");
 }
 
+TEST_F(BoutonTest, TailleEtBandesALEchelle) {
+    struct Cas {
+        double s;
+        int largeur, hauteur;
+    };
+    for (Cas c : {Cas{1.25, 75, 50}, Cas{1.5, 90, 60}, Cas{2, 120, 80}}) {
+        SCOPED_TRACE(c.s);
+        std::string b = widgets::bouton_degrade(*interp_, ".", "Ln", [] {}, "#2F4F6B", "#6FA2D9", "white", 16,
+                                                widgets::Echelle{c.s});
+        tcl({"grid", b});
+        update();
+        EXPECT_EQ(tcl({"winfo", "width", b}), std::to_string(c.largeur));
+        EXPECT_EQ(tcl({"winfo", "height", b}), std::to_string(c.hauteur));
+        auto v = items(b);
+        ASSERT_EQ(v.size(), 31u);
+        // Still 30 stripes, from the top colour, covering the whole height:
+        // no gap between two of them that their 1-pixel outline leaves open.
+        EXPECT_EQ(tcl({b, "itemcget", v[0], "-fill"}), "#6fa2d9");
+        double bas_precedent = 0;
+        for (int i = 0; i < 30; ++i) {
+            std::istringstream coords(tcl({b, "coords", v[static_cast<size_t>(i)]}));
+            double x0, y0, x1, y1;
+            coords >> x0 >> y0 >> x1 >> y1;
+            EXPECT_EQ(x1, c.largeur);
+            EXPECT_EQ(y0, static_cast<double>(i * c.hauteur / 30)) << i;
+            EXPECT_LT(y0 - bas_precedent, 1.0) << i;
+            EXPECT_NEAR(y1 - y0, c.hauteur / 30.0, 1e-9);
+            bas_precedent = y1;
+        }
+        EXPECT_NEAR(bas_precedent, c.hauteur, 1.0);
+        std::istringstream centre(tcl({b, "coords", v[30]}));
+        double cx, cy;
+        centre >> cx >> cy;
+        EXPECT_EQ(cx, c.largeur / 2);
+        EXPECT_EQ(cy, c.hauteur / 2);
+        tcl({"destroy", b});
+    }
+}
+
 TEST_F(BoutonTest, CouleursCalculees) {
     // Pure computation, with 16-bit channels as `winfo rgb` gives them.
     auto bandes = widgets::couleurs_bandes({0x6f6f, 0xa2a2, 0xd9d9}, {0x2f2f, 0x4f4f, 0x6b6b});

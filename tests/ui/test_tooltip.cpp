@@ -77,6 +77,28 @@ TEST_F(TooltipTest, PopupJusteSousLeControle) {
     EXPECT_EQ(entier({"winfo", "rooty", popup}), y);
 }
 
+TEST_F(TooltipTest, DecalagesEtBordureALEchelle) {
+    struct Cas {
+        double s;
+        int dx, dy, bord;
+    };
+    for (Cas c : {Cas{1.5, 2, 60, 2}, Cas{2, 2, 80, 2}, Cas{3, 3, 120, 3}}) {
+        SCOPED_TRACE(c.s);
+        std::string w = widgets::nouveau_chemin(".", "cible");
+        tcl({"frame", w, "-width", 60, "-height", 40});
+        tcl({"grid", w, "-padx", 17, "-pady", 23});
+        widgets::Tooltip::attacher(*interp_, w, " Réveil ", widgets::Echelle{c.s});
+        evenement(w, "<Enter>");
+        auto p = popups(w);
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_EQ(entier({"winfo", "rootx", p[0]}), entier({"winfo", "rootx", w}) + c.dx);
+        EXPECT_EQ(entier({"winfo", "rooty", p[0]}), entier({"winfo", "rooty", w}) + c.dy);
+        EXPECT_EQ(tcl({tcl({"winfo", "children", p[0]}), "cget", "-borderwidth"}), std::to_string(c.bord));
+        tcl({"destroy", w});
+        update();
+    }
+}
+
 TEST_F(TooltipTest, MontrerCacherReconstruire) {
     std::string w = cible(" Minuterie ");
     evenement(w, "<Enter>");

@@ -1,0 +1,141 @@
+// The window at the desktop's density: the factor, then the whole window
+// built at the density of the X server the test runs in. ctest runs this
+// program at several densities (see CMakeLists.txt) and tells it, through
+// VORNICELLE_ECHELLE and VORNICELLE_FENETRE, the factor and the window size
+// to expect there.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app_fixture.hpp"
+#include "widgets/echelle.hpp"
+
+namespace {
+
+using test::AppTest;
+
+TEST(FacteurEchelle, QuartLePlusProcheJamaisSousUn) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Cas {
+        double dpi, s;
+    };
+    const Cas cas[] = {
+        {96, 1},     {100, 1},    {72, 1},        {1, 1},          {0, 1},   {-192, 1},
+        {107.9, 1},  {108, 1.25}, {120, 1.25},    {131.9, 1.25},   {132, 1.5}, {144, 1.5},
+        {168, 1.75}, {192, 2},    {200, 2},       {239, 2.5},      {288, 3}, {384, 4},
+        {1e9, widgets::ECHELLE_MAX}, {inf, 1},    {std::nan(""), 1},
+    };
+    for (const auto& c : cas) EXPECT_EQ(widgets::facteur_echelle(c.dpi), c.s) << c.dpi;
+}
+
+TEST(FacteurEchelle, PixelsArrondisUneFois) {
+    struct Cas {
+        double s;
+        int pixels, attendu;
+    };
+    const Cas cas[] = {
+        {1, 40, 40}, {1, 1, 1},   {1.25, 60, 75}, {1.25, 2, 3},   {1.5, 1, 2},  {1.5, 5, 8},
+        {1.5, 10, 15}, {1.5, 40, 60}, {1.75, 4, 7}, {2, 6, 12},   {2, 0, 0},    {3, 30, 90},
+    };
+    for (const auto& c : cas) EXPECT_EQ(widgets::Echelle{c.s}.px(c.pixels), c.attendu) << c.s << " " << c.pixels;
+    EXPECT_DOUBLE_EQ(widgets::Echelle{2}.tk_scaling(), 192.0 / 72.0);
+}
+
+class FenetreEchelle : public AppTest {
+protected:
+    // The factor expected in this X server; 1 when ctest says nothing.
+    static double echelle_attendue() {
+        const char* v = std::getenv("VORNICELLE_ECHELLE");
+        return v ? std::atof(v) : 1.0;
+    }
+    double nombre(std::initializer_list<tk::Mot> mots) { return std::stod(tcl(mots)); }
+    // The box of the text item of gradient button `b`: x0 y0 x1 y1.
+    std::vector<double> boite_label(const std::string& b) {
+        std::istringstream in(tcl({b, "bbox", items(b).back()}));
+        std::vector<double> v(4);
+        for (double& x : v) in >> x;
+        return v;
+    }
+    std::vector<std::string> boutons() {
+        std::vector<std::string> v;
+        std::istringstream in(tcl({"winfo", "children", "."}));
+        for (std::string w; in >> w;)
+            if (tcl({"winfo", "class", w}) == "Canvas") v.push_back(w);
+        return v;
+    }
+};
+
+TEST_F(FenetreEchelle, DensiteDuBureau) {
+    const double s = echelle_attendue();
+    EXPECT_EQ(widgets::echelle_bureau(*interp_).s, s);
+    demarrer();
+    // Points are drawn as on a 96-dpi screen times s (Tk keeps the screen's
+    // size in whole millimetres, hence the tolerance); reading the density
+    // again after that gives the same factor.
+    EXPECT_NEAR(nombre({"tk", "scaling"}), s * 96 / 72, 0.01);
+    EXPECT_EQ(widgets::echelle_bureau(*interp_).s, s);
+}
+
+TEST_F(FenetreEchelle, LaFenetreGranditDUnSeulTenant) {
+    const widgets::Echelle e{echelle_attendue()};
+    demarrer();
+    tcl({"wm", "geometry", ".", "+0+0"});
+    update();
+    if (const char* taille = std::getenv("VORNICELLE_FENETRE")) {
+        EXPECT_EQ(tcl({"winfo", "width", "."}) + "x" + tcl({"winfo", "height", "."}), taille);
+    }
+
+    // Every gradient button has its scaled size, and its label lies inside it.
+    auto b = boutons();
+    ASSERT_EQ(b.size(), 28u);
+    for (const auto& w : b) {
+        SCOPED_TRACE(tcl({w, "itemcget", items(w).back(), "-text"}));
+        EXPECT_EQ(tcl({"winfo", "width", w}), std::to_string(e.px(60)));
+        EXPECT_EQ(tcl({"winfo", "height", w}), std::to_string(e.px(40)));
+        auto boite = boite_label(w);
+        EXPECT_GE(boite[0], 0);
+        EXPECT_GE(boite[1], 0);
+        EXPECT_LE(boite[2], e.px(60));
+        EXPECT_LE(boite[3], e.px(40));
+    }
+    // Paddings follow the factor.
+    EXPECT_EQ(grid_info(b.front(), "-padx"), std::to_string(e.px(2)));
+    EXPECT_EQ(grid_info(cellule(8, 0), "-padx"), std::to_string(e.px(6)));
+    EXPECT_EQ(grid_info(cellule(7, 0), "-pady"), std::to_string(e.px(1)));
+    EXPECT_EQ(option_ecran("-bd"), std::to_string(e.px(4)));
+
+    // The text controls are whole inside the window, the unit selector
+    // with both its choices, and the field keeps its 20 characters.
+    const int largeur = std::stoi(tcl({"winfo", "width", "."}));
+    for (const char* w : {".ecran", ".cadre_radio", ".cadre_radio.radians", ".label_date", ".label_info"}) {
+        SCOPED_TRACE(w);
+        EXPECT_GE(std::stoi(tcl({"winfo", "width", w})), std::stoi(tcl({"winfo", "reqwidth", w})));
+        EXPECT_GE(std::stoi(tcl({"winfo", "height", w})), std::stoi(tcl({"winfo", "reqheight", w})));
+        EXPECT_LE(std::stoi(tcl({"winfo", "rootx", w})) + std::stoi(tcl({"winfo", "width", w})),
+                  std::stoi(tcl({"winfo", "rootx", "."})) + largeur);
+    }
+    EXPECT_GE(std::stoi(tcl({"winfo", "width", ".ecran"})), 20 * std::stoi(tcl({"font", "measure",
+                                                                                  option_ecran("-font"), "0"})));
+}
+
+TEST_F(FenetreEchelle, BulleSousLeBouton) {
+    const widgets::Echelle e{echelle_attendue()};
+    demarrer();
+    const std::string b = application_->boutons_temps().btn_chrono();
+    update();
+    tcl({"event", "generate", b, "<Enter>"});
+    update();
+    const std::string bulle = b + ".tooltip";
+    ASSERT_TRUE(interp_->existe(bulle));
+    EXPECT_EQ(std::stoi(tcl({"winfo", "rootx", bulle})), std::stoi(tcl({"winfo", "rootx", b})) + e.px(1));
+    EXPECT_EQ(std::stoi(tcl({"winfo", "rooty", bulle})),
+              std::stoi(tcl({"winfo", "rooty", b})) + std::stoi(tcl({"winfo", "height", b})));
+    EXPECT_EQ(tcl({bulle + ".label", "cget", "-borderwidth"}), std::to_string(e.px(1)));
+}
+
+}  // namespace
