@@ -21,7 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
-#include <tk.h>
 #include <unistd.h>
 
 #include <sys/wait.h>
@@ -42,6 +41,7 @@
 #include "timekeeping/horloge.hpp"
 #include "tk/interp.hpp"
 #include "tk/minuterie.hpp"
+#include "tk/session.hpp"
 
 namespace {
 
@@ -56,7 +56,7 @@ public:
 
 // The program's window, built once for all the benchmarks.
 struct Fenetre {
-    tk::Interp interp;
+    const tk::Interp& interp;
     tk::MinuterieTcl minuterie;
     temps::HorlogeSysteme horloge;
     son::Enfants enfants{minuterie};
@@ -68,7 +68,7 @@ struct Fenetre {
     std::string plus;  // the "+" key
     std::string sept;  // the "7" key
 
-    Fenetre(Tcl_Interp* ip, const std::string& home, son::Relais* relais)
+    Fenetre(const tk::Interp& ip, const std::string& home, son::Relais* relais)
         : interp(ip), application(interp, {horloge, minuterie, sons, enfants, home}) {
         if (relais) relaye = std::make_unique<son::LecteurPlay>(enfants, relais);
         application.demarrer();
@@ -333,7 +333,7 @@ int main(int argc, char** argv) {
     // Forked first, as the program does.
     auto relais_sons = son::Relais::demarrer();
     relais = relais_sons.get();
-    Tcl_FindExecutable(argv[0]);
+    tk::initialiser(argv[0]);
     benchmark::Initialize(&argc, argv);
 
     // HOME and the working directory in a scratch folder: start-up reads
@@ -342,14 +342,13 @@ int main(int argc, char** argv) {
     if (!mkdtemp(modele) || chdir(modele) != 0) return 1;
     setenv("HOME", modele, 1);
 
-    Tcl_Interp* ip = Tcl_CreateInterp();
-    Tcl_SetVar(ip, "argv0", "vornicelle", TCL_GLOBAL_ONLY);
-    if (Tcl_Init(ip) != TCL_OK || Tk_Init(ip) != TCL_OK) {
-        std::fprintf(stderr, "Tk: %s (run under Xvfb)\n", Tcl_GetStringResult(ip));
+    auto session = std::make_unique<tk::Session>("vornicelle");
+    if (!session->ok()) {
+        std::fprintf(stderr, "Tk: %s (run under Xvfb)\n", session->erreur().c_str());
         return 1;
     }
     {
-        auto f = std::make_unique<Fenetre>(ip, modele, relais);
+        auto f = std::make_unique<Fenetre>(session->interp(), modele, relais);
         fenetre = f.get();
 
         const long n3 = plus_grand_exposant("3**", "");
@@ -374,7 +373,7 @@ int main(int argc, char** argv) {
         fenetre = nullptr;
         f->interp.appeler({"destroy", "."});
     }
-    Tcl_DeleteInterp(ip);
+    session.reset();
     std::error_code ec;
     std::filesystem::current_path("/", ec);
     std::filesystem::remove_all(modele, ec);

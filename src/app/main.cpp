@@ -9,11 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include <tk.h>
-
 #include "app/application.hpp"
 #include "sound/relais.hpp"
 #include "tk/minuterie.hpp"
+#include "tk/session.hpp"
 
 namespace {
 
@@ -64,29 +63,20 @@ int main(int argc, char** argv) {
     // The sound players' helper, forked while the process is small and has
     // a single thread.
     auto relais = son::Relais::demarrer();
-    Tcl_FindExecutable(argv[0]);
-    Tcl_Interp* ip = Tcl_CreateInterp();
-    // Tk names the application and its window class after argv0.
-    Tcl_SetVar(ip, "argv0", "vornicelle", TCL_GLOBAL_ONLY);
-    Tcl_SetVar(ip, "argv", "", TCL_GLOBAL_ONLY);
-    Tcl_SetVar(ip, "argc", "0", TCL_GLOBAL_ONLY);
-    Tcl_SetVar(ip, "tcl_interactive", "0", TCL_GLOBAL_ONLY);
-    if (Tcl_Init(ip) != TCL_OK || Tk_Init(ip) != TCL_OK) {
-        std::fprintf(stderr, "%s\n", Tcl_GetStringResult(ip));
-        Tcl_DeleteInterp(ip);
+    tk::initialiser(argv[0]);
+    tk::Session session("vornicelle");
+    if (!session.ok()) {
+        std::fprintf(stderr, "%s\n", session.erreur().c_str());
         return 1;
     }
-    {
-        tk::Interp interp(ip);
-        interp.erreurs_vers_stderr();
-        tk::MinuterieTcl minuterie;
-        temps::HorlogeSysteme horloge;
-        son::Enfants enfants(minuterie);
-        son::LecteurPlay sons(enfants, relais.get());
-        app::Application application(interp, {horloge, minuterie, sons, enfants, dossier_personnel()});
-        application.demarrer();
-        while (Tk_GetNumMainWindows() > 0) Tcl_DoOneEvent(0);
-    }
-    Tcl_DeleteInterp(ip);
+    const tk::Interp& interp = session.interp();
+    interp.erreurs_vers_stderr();
+    tk::MinuterieTcl minuterie;
+    temps::HorlogeSysteme horloge;
+    son::Enfants enfants(minuterie);
+    son::LecteurPlay sons(enfants, relais.get());
+    app::Application application(interp, {horloge, minuterie, sons, enfants, dossier_personnel()});
+    application.demarrer();
+    session.boucle();
     return 0;
 }

@@ -13,6 +13,8 @@
 
 #include "tk/objet.hpp"
 
+struct Tcl_Interp;
+
 namespace tk {
 
 // One word of a command.
@@ -22,7 +24,7 @@ public:
     Mot(const char* s) : Mot(std::string_view(s)) {}
     Mot(const std::string& s) : Mot(std::string_view(s)) {}
     Mot(int v) : o_(Objet::entier(v)) {}
-    Mot(double v) : o_(Tcl_NewDoubleObj(v)) {}
+    Mot(double v) : o_(Objet::reel(v)) {}
     Mot(Objet o) : o_(std::move(o)) {}
     const Objet& objet() const { return o_; }
 
@@ -42,8 +44,8 @@ using Action = std::function<void(const std::vector<std::string>& args)>;
 
 class Interp {
 public:
+    // Drives `ip`, which stays its owner's (a Session's).
     explicit Interp(Tcl_Interp* ip) : ip_(ip) {}
-    Tcl_Interp* brut() const { return ip_; }
 
     // Runs one command at global level.
     Resultat appeler(std::initializer_list<Mot> mots) const;
@@ -76,6 +78,10 @@ public:
     void erreurs_vers_stderr() const;
 
 private:
+    // The interpreter itself, for the rest of tk/ (outside it, Tcl_Interp
+    // is an incomplete type and nothing can be done with it).
+    friend Tcl_Interp* interp_tcl(const Interp& interp) { return interp.ip_; }
+
     Tcl_Interp* ip_;
 };
 

@@ -1,5 +1,7 @@
 #include "tk/objet.hpp"
 
+#include <tcl.h>
+
 namespace tk {
 namespace {
 
@@ -20,6 +22,17 @@ struct DString {
 };
 
 }  // namespace
+
+Objet::Objet(Tcl_Obj* o) : p_(o) {
+    if (p_) Tcl_IncrRefCount(p_);
+}
+
+Objet::~Objet() {
+    if (p_) Tcl_DecrRefCount(p_);
+}
+
+Objet Objet::entier(long valeur) { return Objet(Tcl_NewLongObj(valeur)); }
+Objet Objet::reel(double valeur) { return Objet(Tcl_NewDoubleObj(valeur)); }
 
 std::string vers_utf8(const char* interne, int longueur) {
     DString ds;

@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include <tcl.h>
+// Tcl's object type, opaque here: only tk/ sees <tcl.h>.
+struct Tcl_Obj;
 
 namespace tk {
 
@@ -16,14 +17,15 @@ class Objet {
 public:
     Objet() = default;
     // Takes a reference on `o` (which may be a fresh, unreferenced object).
-    explicit Objet(Tcl_Obj* o) : p_(o) { if (p_) Tcl_IncrRefCount(p_); }
+    explicit Objet(Tcl_Obj* o);
     Objet(const Objet& autre) : Objet(autre.p_) {}
     Objet(Objet&& autre) noexcept : p_(autre.p_) { autre.p_ = nullptr; }
     Objet& operator=(Objet autre) noexcept { std::swap(p_, autre.p_); return *this; }
-    ~Objet() { if (p_) Tcl_DecrRefCount(p_); }
+    ~Objet();
 
     static Objet texte(std::string_view utf8);
-    static Objet entier(long valeur) { return Objet(Tcl_NewLongObj(valeur)); }
+    static Objet entier(long valeur);
+    static Objet reel(double valeur);
 
     Tcl_Obj* get() const { return p_; }
     explicit operator bool() const { return p_ != nullptr; }

@@ -34,9 +34,9 @@ private:
 }  // namespace
 
 std::optional<std::string> ressource_x(const Interp& interp, const std::string& nom, const std::string& classe) {
-    Tk_Window principale = Tk_MainWindow(interp.brut());
+    Tk_Window principale = Tk_MainWindow(interp_tcl(interp));
     if (!principale) {
-        Tcl_ResetResult(interp.brut());
+        Tcl_ResetResult(interp_tcl(interp));
         return std::nullopt;
     }
     XrmInitialize();
@@ -53,9 +53,9 @@ std::optional<std::string> ressource_x(const Interp& interp, const std::string& 
 }
 
 void polices_selon_tk(const Interp& interp) {
-    Tk_Window principale = Tk_MainWindow(interp.brut());
+    Tk_Window principale = Tk_MainWindow(interp_tcl(interp));
     if (!principale) {
-        Tcl_ResetResult(interp.brut());
+        Tcl_ResetResult(interp_tcl(interp));
         return;
     }
     // Xft's defaults for the screen, as it would fill them in, without the

@@ -3,9 +3,10 @@
 // on some exact powers of two; for those the rule itself is checked.
 #include "calc/nombre.hpp"
 #include "outils.hpp"
+#include "tk/objet.hpp"
+#include "tk/session.hpp"
 
 #include <gtest/gtest.h>
-#include <tcl.h>
 
 #include <cmath>
 #include <cstdio>
@@ -20,21 +21,12 @@ using essai::bits_de;
 
 class TexteCommeTcl : public testing::Test {
 protected:
-    static void SetUpTestSuite() { interp_ = Tcl_CreateInterp(); }
-    static void TearDownTestSuite() { Tcl_DeleteInterp(interp_); }
+    // Tcl's subsystems are set up once, as the program does at start.
+    static void SetUpTestSuite() { tk::initialiser(nullptr); }
 
-    static std::string texte_tcl(double x) {
-        Tcl_Obj* o = Tcl_NewDoubleObj(x);
-        Tcl_IncrRefCount(o);
-        std::string t = Tcl_GetString(o);
-        Tcl_DecrRefCount(o);
-        return t;
-    }
-
-    static Tcl_Interp* interp_;
+    // Tcl's string form of a double object.
+    static std::string texte_tcl(double x) { return tk::Objet::reel(x).utf8(); }
 };
-
-Tcl_Interp* TexteCommeTcl::interp_ = nullptr;
 
 bool puissance_de_deux(double x) {
     const std::uint64_t b = bits_de(x) & 0x7FFF'FFFF'FFFF'FFFF;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <tcl.h>
+#include "tk/session.hpp"
 
 int main(int argc, char** argv) {
-    Tcl_FindExecutable(argv[0]);
+    tk::initialiser(argv[0]);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

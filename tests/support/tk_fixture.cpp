@@ -2,26 +2,20 @@
 
 #include <sstream>
 
-#include <tk.h>
-
 namespace test {
 
 void TkTest::SetUp() {
-    ip_ = Tcl_CreateInterp();
-    Tcl_SetVar(ip_, "argv0", "vornicelle", TCL_GLOBAL_ONLY);
-    ASSERT_EQ(Tcl_Init(ip_), TCL_OK) << Tcl_GetStringResult(ip_);
-    ASSERT_EQ(Tk_Init(ip_), TCL_OK) << Tcl_GetStringResult(ip_);
-    interp_ = std::make_unique<tk::Interp>(ip_);
+    session_ = std::make_unique<tk::Session>("vornicelle");
+    interp_ = &session_->interp();
+    ASSERT_TRUE(session_->ok()) << session_->erreur();
 }
 
 void TkTest::TearDown() {
-    if (ip_) {
-        if (interp_ && interp_->existe(".")) interp_->appeler({"destroy", "."});
-        while (Tcl_DoOneEvent(TCL_DONT_WAIT)) {
-        }
-        interp_.reset();
-        Tcl_DeleteInterp(ip_);
-        ip_ = nullptr;
+    if (session_) {
+        if (session_->ok() && interp_->existe(".")) interp_->appeler({"destroy", "."});
+        session_->traiter_en_attente();
+        interp_ = nullptr;
+        session_.reset();
     }
 }
 
@@ -33,8 +27,7 @@ std::string TkTest::tcl(std::initializer_list<tk::Mot> mots) {
 
 void TkTest::update() {
     interp_->appeler({"update"});
-    while (Tcl_DoOneEvent(TCL_DONT_WAIT)) {
-    }
+    session_->traiter_en_attente();
 }
 
 std::string TkTest::cellule(int row, int column) {

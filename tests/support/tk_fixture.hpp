@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tk/interp.hpp"
+#include "tk/session.hpp"
 
 namespace test {
 
@@ -32,8 +32,8 @@ protected:
     // A key press delivered to the focus window, by keysym.
     void touche(const std::string& keysym, int state = 0);
 
-    Tcl_Interp* ip_ = nullptr;
-    std::unique_ptr<tk::Interp> interp_;
+    std::unique_ptr<tk::Session> session_;
+    const tk::Interp* interp_ = nullptr;  // session_'s
 };
 
 }  // namespace test

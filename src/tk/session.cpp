@@ -1,0 +1,35 @@
+#include "tk/session.hpp"
+
+#include <tk.h>
+
+namespace tk {
+
+void initialiser(const char* argv0) { Tcl_FindExecutable(argv0); }
+
+Session::Session(std::string_view nom) : ip_(Tcl_CreateInterp()), interp_(std::make_unique<Interp>(ip_)) {
+    const std::string n(nom);
+    Tcl_SetVar(ip_, "argv0", n.c_str(), TCL_GLOBAL_ONLY);
+    Tcl_SetVar(ip_, "argv", "", TCL_GLOBAL_ONLY);
+    Tcl_SetVar(ip_, "argc", "0", TCL_GLOBAL_ONLY);
+    Tcl_SetVar(ip_, "tcl_interactive", "0", TCL_GLOBAL_ONLY);
+    if (Tcl_Init(ip_) != TCL_OK || Tk_Init(ip_) != TCL_OK) {
+        erreur_ = vers_utf8(Tcl_GetStringResult(ip_));
+        if (erreur_.empty()) erreur_ = "Tcl/Tk";
+    }
+}
+
+Session::~Session() {
+    interp_.reset();
+    Tcl_DeleteInterp(ip_);
+}
+
+void Session::boucle() const {
+    while (Tk_GetNumMainWindows() > 0) Tcl_DoOneEvent(0);
+}
+
+void Session::traiter_en_attente() const {
+    while (Tcl_DoOneEvent(TCL_DONT_WAIT)) {
+    }
+}
+
+}  // namespace tk
