@@ -35,7 +35,7 @@ void ReveilFenetre::creer_bouton_reveil() {
     btn_reveil_ = widgets::bouton_degrade(
         interp_, ".", reveil_.texte_bouton(), [this] { reveil_.reveil(); }, couleur, couleur, "white", 12);
     interp_.faire({"grid", *btn_reveil_, "-row", 7, "-column", 2, "-padx", 2, "-pady", 1});
-    widgets::Tooltip::attacher(interp_, *btn_reveil_, " Réveil ");
+    widgets::Tooltip::attacher(interp_, *btn_reveil_, reveil_.infobulle());
 }
 
 }  // namespace app

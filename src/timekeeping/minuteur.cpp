@@ -83,12 +83,17 @@ std::string minutes_texte(double m) {
 
 bool est_un_nombre(std::string_view champ) {
     std::u32string propre = texte_propre(champ);
-    return !propre.empty() && propre != U"0" && champ.find("⏳") == std::string_view::npos;
+    // The countdown's own reading, and the stopwatch's (which holds its
+    // paused remainder's place), are not numbers for a press.
+    return !propre.empty() && propre != U"0" && champ.find("⏳") == std::string_view::npos &&
+           champ.find("⏱") == std::string_view::npos;
 }
 
 std::int64_t duree_demandee(std::string_view champ, std::int64_t minuteur_duree) {
     std::u32string propre = texte_propre(champ);
     std::optional<std::int64_t> d;
+    // The stopwatch's reading is no duration: the stored one runs again.
+    if (champ.find("⏱") != std::string_view::npos) return minuteur_duree > 0 ? minuteur_duree : DUREE_DEFAUT;
     if (propre.find(U':') != std::u32string::npos)
         d = minutes_secondes(propre, U':');
     else if (propre.find(U'.') != std::u32string::npos)
