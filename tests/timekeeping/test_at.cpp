@@ -107,9 +107,12 @@ protected:
         ASSERT_NE(mkdtemp(modele), nullptr);
         dossier_ = modele;
         fs::create_directory(dossier_ / "bin");
+        fs::create_directory(dossier_ / "outils");
         ancien_path_ = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
-        // Only the fakes and the shell's own tools: never the real scheduler.
-        setenv("PATH", ((dossier_ / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
+        // Only the fakes and the few tools they use: never the real scheduler.
+        for (const char* outil : {"cat", "sleep"})
+            fs::create_symlink(fs::path("/bin") / outil, dossier_ / "outils" / outil);
+        setenv("PATH", ((dossier_ / "bin").string() + ":" + (dossier_ / "outils").string()).c_str(), 1);
         setenv("VORNICELLE_TEST_LOG", journal().c_str(), 1);
     }
     void TearDown() override {

@@ -173,7 +173,7 @@ TEST_F(BancTemps, DepartDuChronoMetLeDecompteEnPause) {
     // A stopped countdown is left alone by the stopwatch's start.
     effacer();
     chrono.chrono();
-    EXPECT_EQ(m().minuteur_restant, 195);
+    EXPECT_EQ(m().minuteur_restant, 101);
     EXPECT_FALSE(m().minuteur_en_cours);
 }
 

@@ -187,7 +187,9 @@ TEST_F(Fichiers, TemporairesAbandonnesRetires) {
     EXPECT_EQ(lire(dossier_ / "f"), "neuf");
     for (const auto& [nom, reste] : fichiers) EXPECT_EQ(fs::exists(dossier_ / nom), reste) << nom;
     EXPECT_TRUE(fs::is_directory(dossier_ / (".f." + m + ".9")));
-    if (::geteuid() == 0) EXPECT_TRUE(fs::exists(dossier_ / (".f." + m + ".7")));
+    if (::geteuid() == 0) {
+        EXPECT_TRUE(fs::exists(dossier_ / (".f." + m + ".7")));
+    }
 }
 
 TEST_F(Fichiers, DroitsDuFichierGardesOuNon) {
