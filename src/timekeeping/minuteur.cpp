@@ -244,8 +244,9 @@ void Minuteur::sauvegarder_minuteur() {
     std::error_code ec;
     std::filesystem::create_directories(config_dir_, ec);
     if (ec) return;
-    // Whatever stands at the file's place is replaced, never written
-    // through. A failure leaves the old file as it was and is not reported.
+    // Replaced whole through a fresh file: our own link is followed and stays
+    // a link, anyone else's is refused, a read-only file is kept. A failure
+    // leaves the old file as it was and is not reported.
     static_cast<void>(remplacer_fichier(minuteur_file_, std::to_string(etat_.minuteur_duree), Existant::remplace));
 }
 

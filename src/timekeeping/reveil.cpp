@@ -121,10 +121,10 @@ std::optional<EtatReveil> lire_etat_reveil(std::string_view contenu) {
 }
 
 std::optional<std::string> ecrire_fichier_reveil(const std::string& nom, std::string_view contenu) {
-    // A link goes on pointing where it did, a file we may not write stays as
-    // it is, and where no fresh file can be made beside it, the file itself is
-    // written in place: as a plain write in place would, without its risk of
-    // leaving a truncated state file.
+    // Our own link goes on pointing where it did (anyone else's is refused:
+    // the folder may be a shared one such as /tmp), a file we may not write
+    // stays as it is, and where no fresh file can be made beside it, the file
+    // itself is written in place, without its risk of a truncated state file.
     return remplacer_fichier(nom, contenu, Existant::respecte);
 }
 

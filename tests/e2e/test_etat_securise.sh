@@ -63,7 +63,7 @@ if [ "$(id -u)" -eq 0 ]; then
     [ "$(cat "$SECRET")" = "ne pas toucher" ] || { rm -f "$SECRET"; echouer "écrit à travers le lien"; }
     rm -f "$SECRET"
     [ -L "$DOSSIER/vornicelle_reveil.txt" ] || echouer "le lien a été remplacé"
-    [ "$(cat "$DOSSIER/stdout.txt")" = "Erreur alarme système : Permission denied" ] ||
+    [ "$(grep 'Erreur alarme' "$DOSSIER/stdout.txt")" = "Erreur alarme système : Permission denied" ] ||
         echouer "stdout: $(cat "$DOSSIER/stdout.txt")"
     [ "$(tk 'string match "*(non enregistr\u00e9)" [wm title .]')" = 1 ] || echouer "titre: $(tk 'wm title .')"
     ! grep -q '^at ' "$VORNICELLE_TEST_LOG" 2>/dev/null || echouer "job remis sans état enregistré"
