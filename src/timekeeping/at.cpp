@@ -125,7 +125,8 @@ bool meme_ligne(std::string_view commandes, std::string_view ligne) {
     return sans_fins_de_ligne(commandes) == sans_fins_de_ligne(ligne) && !sans_fins_de_ligne(ligne).empty();
 }
 
-AtSysteme::AtSysteme(Planificateur& planificateur) : planificateur_(planificateur) {}
+AtSysteme::AtSysteme(Planificateur& planificateur, const Horloge& horloge)
+    : planificateur_(planificateur), horloge_(horloge) {}
 
 AtSysteme::~AtSysteme() {
     if (sondage_) planificateur_.annuler(*sondage_);
@@ -234,6 +235,7 @@ void AtSysteme::executer(std::vector<std::string> argv, std::string entree, bool
     ::fcntl(p.entree, F_SETFL, O_NONBLOCK);
     if (p.sortie >= 0) ::fcntl(p.sortie, F_SETFL, O_NONBLOCK);
     p.a_ecrire = std::move(entree);
+    p.debut = horloge_.maintenant();
     courant_ = std::move(p);
     // The line goes into the pipe at once: a program closed right after
     // arming still leaves `at` its whole job.
@@ -290,7 +292,8 @@ void AtSysteme::sonder() {
         if (fini) {
             lire();  // what it wrote just before its end
             r.statut = statut.value_or(0);
-        } else if (++p.sondages * PERIODE_MS > DELAI_MAX_MS) {
+        } else if (horloge_.maintenant() - p.debut > DELAI_MAX_MS / 1000.0 ||
+                   ++p.sondages > 4 * DELAI_MAX_MS / PERIODE_MS) {
             ::kill(p.pid, SIGKILL);
             abandonnes_.push_back(p.pid);
             r.erreur = p.argv[0] + " n'a pas fini en " + std::to_string(DELAI_MAX_MS / 1000) + " s";

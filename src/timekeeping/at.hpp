@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "timekeeping/horloge.hpp"
 #include "timekeeping/planificateur.hpp"
 
 namespace temps {
@@ -62,11 +63,12 @@ public:
 };
 
 // The real scheduler's tools, followed on short timers of `planificateur`.
-// Each program is given DELAI_MAX_MS (counted in polls); past that it is
-// killed and the request fails.
+// Each program is given DELAI_MAX_MS by `horloge` (and, should the clock be
+// set back, four times as many polls); past that it is killed and the
+// request fails.
 class AtSysteme final : public ServiceAt {
 public:
-    explicit AtSysteme(Planificateur& planificateur);
+    AtSysteme(Planificateur& planificateur, const Horloge& horloge);
     AtSysteme(const AtSysteme&) = delete;
     AtSysteme& operator=(const AtSysteme&) = delete;
     // A program still running goes on by itself (the job it records stays).
@@ -79,7 +81,7 @@ public:
     bool occupe() const { return occupe_ || !attente_.empty(); }
 
     static constexpr int PERIODE_MS = 20;
-    static constexpr int DELAI_MAX_MS = 5000;
+    static constexpr int DELAI_MAX_MS = 10000;
 
 private:
     struct Resultat {
@@ -96,6 +98,7 @@ private:
         std::string a_ecrire;
         std::string lu;
         int sondages = 0;
+        double debut = 0;  // when it was started, by the clock
         Suite suite;
     };
 
@@ -108,6 +111,7 @@ private:
     void fermer(Programme& p);
 
     Planificateur& planificateur_;
+    const Horloge& horloge_;
     std::deque<std::function<void()>> attente_;
     bool occupe_ = false;
     std::optional<Programme> courant_;

@@ -136,7 +136,7 @@ Reveil::Reveil(Affichage& affichage, const Horloge& horloge, Planificateur& plan
       sons_(sons),
       nom_appli_(std::move(nom_appli)),
       fenetre_(std::move(fenetre)),
-      at_systeme_(fenetre_.at ? nullptr : std::make_unique<AtSysteme>(planificateur_)),
+      at_systeme_(fenetre_.at ? nullptr : std::make_unique<AtSysteme>(planificateur_, horloge_)),
       at_(fenetre_.at ? fenetre_.at : at_systeme_.get()) {}
 
 Reveil::~Reveil() { annuler_et_oublier(planificateur_, reveil_job_); }

@@ -134,8 +134,8 @@ sleep 0.3
 printf '#!/bin/sh\necho $$ > "%s"\nexec sleep 60\n' "$DOSSIER/pid_at" >"$BIN/at"
 cliquer 7 2  # disarm (the queue is empty: nothing to withdraw)
 cliquer 7 2  # arm again
-for _ in $(seq 1 100); do grep -q 'Erreur alarme' "$DOSSIER/stdout.txt" && break; sleep 0.1; done
-[ "$(grep 'Erreur alarme' "$DOSSIER/stdout.txt")" = "Erreur alarme système : at n'a pas fini en 5 s" ] ||
+for _ in $(seq 1 200); do grep -q 'Erreur alarme' "$DOSSIER/stdout.txt" && break; sleep 0.1; done
+[ "$(grep 'Erreur alarme' "$DOSSIER/stdout.txt")" = "Erreur alarme système : at n'a pas fini en 10 s" ] ||
     echouer "stdout: $(cat "$DOSSIER/stdout.txt")"
 sleep 0.5
 pid=$(cat "$DOSSIER/pid_at")

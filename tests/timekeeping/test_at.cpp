@@ -135,8 +135,9 @@ protected:
 
     fs::path dossier_;
     std::string ancien_path_;
-    test::PlanificateurVirtuel planificateur_;
-    temps::AtSysteme at_{planificateur_};
+    test::HorlogeFixe horloge_;
+    test::PlanificateurVirtuel planificateur_{&horloge_};
+    temps::AtSysteme at_{planificateur_, horloge_};
 };
 
 const std::string LIGNE = "aplay '/d/alarme.wav'\n";
@@ -233,10 +234,10 @@ TEST_F(AtFaux, AtTropLentEstArreteEtSignale) {
         ++pas;
         return remise.encore();
     }, 1));
-    // Counted on the timers: about DELAI_MAX_MS of them, whatever the real time.
+    // Measured on the (here virtual) clock: DELAI_MAX_MS, whatever the real time.
     EXPECT_GE(pas * 20, temps::AtSysteme::DELAI_MAX_MS);
     EXPECT_LE(pas * 20, temps::AtSysteme::DELAI_MAX_MS + 100);
-    EXPECT_EQ(*remise.valeur, std::optional<std::string>("at n'a pas fini en 5 s"));
+    EXPECT_EQ(*remise.valeur, std::optional<std::string>("at n'a pas fini en 10 s"));
     ASSERT_TRUE(test::faire_tourner(planificateur_, [&] { return retrait.encore(); }));
     EXPECT_EQ(*retrait.valeur, std::nullopt);
     const pid_t pid = std::stoi(lire(dossier_ / "pid"));
@@ -288,14 +289,15 @@ protected:
     }
     std::set<long> avant_;
     const std::string marque_ = "/tmp/vornicelle-test-" + std::to_string(::getpid());
-    test::PlanificateurVirtuel planificateur_;
+    test::HorlogeFixe horloge_;
+    test::PlanificateurVirtuel planificateur_{&horloge_};
 };
 
 TEST_F(AtReel, RetraitDeNosJobsSeulement) {
     const std::string heure = dans(2), autre_heure = dans(3);
     const std::string ligne = temps::ligne_aplay(marque_ + "/alarme.wav");
     const std::string autre_ligne = "aplay '" + marque_ + "-ailleurs/alarme.wav'\n";
-    temps::AtSysteme at(planificateur_);
+    temps::AtSysteme at(planificateur_, horloge_);
     Fin f1, f2;
     at.remettre(heure, ligne, f1.rappel());
     at.remettre(autre_heure, ligne, f2.rappel());

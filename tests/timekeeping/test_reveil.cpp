@@ -115,7 +115,7 @@ protected:
     std::vector<std::string> titres_, boutons_, questions_;
     AtEnregistre at_;
     std::vector<std::string>& jobs_ = at_.remis;
-    temps::AtSysteme at_systeme_{planificateur_};
+    temps::AtSysteme at_systeme_{planificateur_, horloge_};
     bool reponse_ = true;
     std::unique_ptr<temps::Reveil> reveil_;
 };
@@ -471,8 +471,9 @@ TEST(RemiseAAt, CheminsHostilesJouentLeFichierEtRienDAutre) {
         fs::remove(racine / "journal.txt", ec);
         fs::remove(racine / "aplay.log", ec);
 
-        test::PlanificateurVirtuel planificateur;
-        temps::AtSysteme at(planificateur);
+        test::HorlogeFixe horloge;
+        test::PlanificateurVirtuel planificateur{&horloge};
+        temps::AtSysteme at(planificateur, horloge);
         std::optional<std::optional<std::string>> fin;
         at.remettre("07:30", temps::ligne_aplay(son::resource_path("alarme.wav")),
                     [&](const std::optional<std::string>& e) { fin = e; });
@@ -514,8 +515,9 @@ TEST(RemiseAAt, AtQuiNeLitPasSonEntree) {
     ecrire(racine / "at", "#!/bin/sh\nexit 0\n");
     fs::permissions(racine / "at", fs::perms::owner_all);
     setenv("PATH", (racine.string() + ":" + ancien_path).c_str(), 1);
-    test::PlanificateurVirtuel planificateur;
-    temps::AtSysteme at(planificateur);
+    test::HorlogeFixe horloge;
+    test::PlanificateurVirtuel planificateur{&horloge};
+    temps::AtSysteme at(planificateur, horloge);
     std::optional<std::optional<std::string>> fin;
     at.remettre("07:30", std::string(4 << 20, 'x'), [&](const std::optional<std::string>& e) { fin = e; });
     ASSERT_TRUE(test::faire_tourner(planificateur, [&] { return !fin; }));
