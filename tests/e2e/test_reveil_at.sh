@@ -78,11 +78,20 @@ grep -q "^atrm " "$VORNICELLE_TEST_LOG" || echouer "atrm non appelé: $(lignes_j
 
 # 2. Armed for the current minute: it rings at once, and the job that `at`
 # would only run tomorrow is withdrawn.
-[ "$((10#$(date +%S)))" -lt 50 ] || sleep $((61 - 10#$(date +%S)))
-h=$(( 10#$(date +%H) )); m=$(( 10#$(date +%M) ))
-rm -f "$VORNICELLE_TEST_LOG"
-taper "$h.$m"
-cliquer 7 2
+# On a loaded machine the click may land in the next minute: then the
+# alarm is simply armed; it is disarmed and the step tried again.
+for essai in 1 2 3; do
+    [ "$((10#$(date +%S)))" -lt 45 ] || sleep $((61 - 10#$(date +%S)))
+    h=$(( 10#$(date +%H) )); m=$(( 10#$(date +%M) ))
+    rm -f "$VORNICELLE_TEST_LOG"
+    taper "$h.$m"
+    cliquer 7 2
+    [ "$(tk '.ecran cget -bg')" = "#FF4444" ] && break
+    [ "$(( 10#$(date +%M) ))" -ne "$m" ] || echouer "pas de sonnerie: $(texte_ecran)"
+    echo "minute passée pendant le clic (essai $essai)"
+    cliquer 7 2
+    attendre_jobs 0
+done
 [ "$(tk '.ecran cget -bg')" = "#FF4444" ] || echouer "pas de sonnerie: $(texte_ecran)"
 [ "$(cat "$ETAT")" = "0,$h,$m" ] || echouer "fichier après sonnerie: $(cat "$ETAT")"
 for _ in $(seq 1 100); do grep -q "^atrm " "$VORNICELLE_TEST_LOG" && break; sleep 0.1; done
@@ -109,9 +118,11 @@ retirer_les_notres
 attendre_jobs 0
 ! grep -q 'Erreur alarme' "$DOSSIER/stdout.txt" || echouer "stdout: $(cat "$DOSSIER/stdout.txt")"
 
-# 4. A slow `at` (5 s): the window answers meanwhile, queries and real clicks.
+# 4. A slow `at` (8 s, within the 10 s limit, and long enough for the
+# checks to fall inside it on a loaded machine): the window answers
+# meanwhile, queries and real clicks.
 rm -f "$ETAT" "$VORNICELLE_TEST_LOG"
-printf '#!/bin/sh\ncat >/dev/null\necho debut-at >> "$VORNICELLE_TEST_LOG"\nsleep 5\necho fin-at >> "$VORNICELLE_TEST_LOG"\n' >"$BIN/at"
+printf '#!/bin/sh\ncat >/dev/null\necho debut-at >> "$VORNICELLE_TEST_LOG"\nsleep 8\necho fin-at >> "$VORNICELLE_TEST_LOG"\n' >"$BIN/at"
 demarrer_app
 h=$(( (10#$(date +%H) + 2) % 24 )); m=$(( 10#$(date +%M) ))
 taper "$h.$m"
@@ -126,7 +137,7 @@ grep -q fin-at "$VORNICELLE_TEST_LOG" && echouer "le faux at a fini avant les v�
 echo "requête pendant la remise: ${duree} ms"
 [ -n "$duree" ] && [ "$duree" -lt 1000 ] || echouer "la fenêtre a répondu en ${duree} ms pendant la remise"
 [ "$texte" = "$h.${m}7" ] || echouer "le clic n'a pas été traité pendant la remise: $texte"
-for _ in $(seq 1 80); do grep -q fin-at "$VORNICELLE_TEST_LOG" && break; sleep 0.1; done
+for _ in $(seq 1 120); do grep -q fin-at "$VORNICELLE_TEST_LOG" && break; sleep 0.1; done
 sleep 0.3
 ! grep -q 'Erreur alarme' "$DOSSIER/stdout.txt" || echouer "stdout: $(cat "$DOSSIER/stdout.txt")"
 
