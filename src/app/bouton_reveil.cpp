@@ -36,7 +36,7 @@ void ReveilFenetre::creer_bouton_reveil() {
     btn_reveil_ = widgets::bouton_degrade(
         interp_, ".", reveil_.texte_bouton(), [this] { reveil_.reveil(); }, couleur, couleur, "white", 12, echelle_);
     interp_.faire({"grid", *btn_reveil_, "-row", 7, "-column", 2, "-padx", echelle_.px(2), "-pady", echelle_.px(1)});
-    widgets::Tooltip::attacher(interp_, *btn_reveil_, " Réveil ", echelle_);
+    widgets::Tooltip::attacher(interp_, *btn_reveil_, reveil_.infobulle(), echelle_);
 }
 
 }  // namespace app

@@ -118,4 +118,42 @@ std::size_t Enfants::recolter() {
     return pids_.size();
 }
 
+std::optional<pid_t> lancer_relie(const std::vector<std::string>& argv, int entree, int sortie) {
+    if (argv.empty()) {
+        errno = EINVAL;
+        return std::nullopt;
+    }
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    Attributs attr;
+    Actions actions;
+    int err = !attr.ok || !actions.ok ? ENOMEM : 0;
+    if (!err) err = signaux_par_defaut(attr.a);
+    if (!err && entree >= 0 && entree != STDIN_FILENO)
+        err = posix_spawn_file_actions_adddup2(&actions.a, entree, STDIN_FILENO);
+    if (!err && sortie >= 0 && sortie != STDOUT_FILENO)
+        err = posix_spawn_file_actions_adddup2(&actions.a, sortie, STDOUT_FILENO);
+    pid_t pid = 0;
+    if (!err) err = posix_spawnp(&pid, args[0], &actions.a, &attr.a, args.data(), environ);
+    if (err != 0) {
+        errno = err;
+        return std::nullopt;
+    }
+    return pid;
+}
+
+std::optional<int> fin_sans_attendre(pid_t pid, bool& fini) {
+    int statut = 0;
+    for (;;) {
+        pid_t r = waitpid(pid, &statut, WNOHANG);
+        if (r < 0 && errno == EINTR) continue;
+        fini = r != 0;
+        if (r == pid) return statut;
+        return std::nullopt;
+    }
+}
+
 }  // namespace son

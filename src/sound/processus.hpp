@@ -55,4 +55,14 @@ private:
     std::optional<temps::Job> recolte_;
 };
 
+// Starts argv[0] as lancer does, with descriptor `entree` as its standard
+// input and `sortie` as its standard output (-1 keeps ours for either).
+// The same care about inherited descriptors applies.
+std::optional<pid_t> lancer_relie(const std::vector<std::string>& argv, int entree, int sortie);
+
+// Collects child `pid` if it has ended, without blocking. `fini` tells
+// whether it is gone (ended, or not our child any more); the wait status
+// comes with an ending that was collected here.
+std::optional<int> fin_sans_attendre(pid_t pid, bool& fini);
+
 }  // namespace son

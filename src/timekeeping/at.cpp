@@ -1,15 +1,17 @@
 #include "timekeeping/at.hpp"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <sstream>
 
 #include "sound/processus.hpp"
-#include "timekeeping/fichiers.hpp"
 
 namespace temps {
 namespace {
@@ -44,12 +46,35 @@ private:
     bool deja_en_attente_ = false;
 };
 
-// Writes all of `texte`; stops quietly when the reader has gone (EPIPE):
-// `at` may end without reading it all.
-void ecrire_au_lecteur(int fd, std::string_view texte) {
-    SansSigpipe garde;
-    static_cast<void>(ecrire_tout(fd, texte));
+// A job's command output is small; anything past this is not read into memory.
+constexpr std::size_t SORTIE_MAX = 1 << 20;
+
+// The header `at` writes before a job's commands ends with this block.
+constexpr std::string_view FIN_ENTETE = "\t exit 1\n}\n";
+
+std::string nom_utilisateur() {
+    if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) return pw->pw_name;
+    return std::to_string(::geteuid());
 }
+
+bool heure_hms(std::string_view s) {
+    if (s.size() != 8 || s[2] != ':' || s[5] != ':') return false;
+    for (size_t i : {0, 1, 3, 4, 6, 7})
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+std::string sans_fins_de_ligne(std::string_view s) {
+    while (!s.empty() && s.back() == '\n') s.remove_suffix(1);
+    return std::string(s);
+}
+
+std::string raison_statut(const std::string& programme, int statut) {
+    if (WIFEXITED(statut)) return programme + " a échoué (code " + std::to_string(WEXITSTATUS(statut)) + ")";
+    return programme + " a été interrompu (signal " + std::to_string(WTERMSIG(statut)) + ")";
+}
+
+bool reussi(int statut) { return WIFEXITED(statut) && WEXITSTATUS(statut) == 0; }
 
 }  // namespace
 
@@ -67,26 +92,230 @@ std::string citer_sh(std::string_view texte) {
 
 std::string ligne_aplay(std::string_view chemin) { return "aplay " + citer_sh(chemin) + "\n"; }
 
-std::optional<std::string> remettre_a_at(const std::string& heure, std::string_view ligne) {
-    int tube[2];
-    if (::pipe2(tube, O_CLOEXEC) != 0) return std::string(std::strerror(errno));
-    // With our own standard input closed, the read end may already be
-    // descriptor 0: it must then survive the exec.
-    if (tube[0] == STDIN_FILENO) ::fcntl(tube[0], F_SETFD, 0);
-
-    son::Lancement options;
-    options.entree = tube[0];
-    std::optional<pid_t> pid = son::lancer({"at", heure}, options);
-    int erreur = errno;
-    ::close(tube[0]);
-    if (!pid) {
-        ::close(tube[1]);
-        return std::string(std::strerror(erreur));
+std::vector<JobAt> lire_atq(std::string_view sortie) {
+    std::vector<JobAt> jobs;
+    std::istringstream lignes{std::string(sortie)};
+    for (std::string ligne; std::getline(lignes, ligne);) {
+        size_t tab = ligne.find('\t');
+        if (tab == 0 || tab == std::string::npos || tab > 18) continue;
+        if (ligne.find_first_not_of("0123456789") != tab) continue;
+        JobAt job;
+        job.numero = std::stol(ligne.substr(0, tab));
+        std::istringstream mots(ligne.substr(tab + 1));
+        std::vector<std::string> m;
+        for (std::string mot; mots >> mot;) m.push_back(mot);
+        if (m.size() < 3 || m[m.size() - 2].size() != 1) continue;
+        for (size_t i = 0; i + 2 < m.size(); ++i)
+            if (heure_hms(m[i])) job.heure = m[i].substr(0, 5);
+        if (job.heure.empty()) continue;
+        job.file = m[m.size() - 2][0];
+        job.utilisateur = m.back();
+        jobs.push_back(std::move(job));
     }
-    ecrire_au_lecteur(tube[1], ligne);
-    ::close(tube[1]);
-    son::attendre(*pid);
-    return std::nullopt;
+    return jobs;
+}
+
+std::optional<std::string> commandes_du_job(std::string_view script) {
+    size_t p = script.find(FIN_ENTETE);
+    if (p == std::string_view::npos) return std::nullopt;
+    return std::string(script.substr(p + FIN_ENTETE.size()));
+}
+
+bool meme_ligne(std::string_view commandes, std::string_view ligne) {
+    return sans_fins_de_ligne(commandes) == sans_fins_de_ligne(ligne) && !sans_fins_de_ligne(ligne).empty();
+}
+
+AtSysteme::AtSysteme(Planificateur& planificateur, const Horloge& horloge)
+    : planificateur_(planificateur), horloge_(horloge) {}
+
+AtSysteme::~AtSysteme() {
+    if (sondage_) planificateur_.annuler(*sondage_);
+    if (courant_) fermer(*courant_);
+}
+
+void AtSysteme::remettre(const std::string& heure, const std::string& ligne, FinAt fin) {
+    soumettre([this, heure, ligne, fin = std::move(fin)] {
+        // Its exit status is not examined: `at` tells of a refusal itself,
+        // on our standard error.
+        executer({"at", heure}, ligne, false, [this, fin](Resultat r) { terminer(fin, r.erreur); });
+    });
+}
+
+void AtSysteme::retirer(const std::string& heure, const std::string& ligne, FinAt fin) {
+    soumettre([this, heure, ligne, fin = std::move(fin)] {
+        executer({"atq"}, "", true, [this, heure, ligne, fin](Resultat r) {
+            if (r.erreur) return terminer(fin, r.erreur);
+            if (!reussi(r.statut)) return terminer(fin, raison_statut("atq", r.statut));
+            // This user's waiting jobs for that time (root's atq lists everyone's).
+            const std::string moi = nom_utilisateur();
+            std::vector<long> candidats;
+            for (const JobAt& j : lire_atq(r.sortie))
+                if (j.heure == heure && j.file == 'a' && j.utilisateur == moi) candidats.push_back(j.numero);
+            examiner_jobs(std::move(candidats), {}, ligne, fin);
+        });
+    });
+}
+
+// Reads each candidate's commands with `at -c`, one after the other, and
+// removes those that are exactly our line with one `atrm`.
+void AtSysteme::examiner_jobs(std::vector<long> candidats, std::vector<long> nos_jobs, std::string ligne, FinAt fin) {
+    if (candidats.empty()) {
+        if (nos_jobs.empty()) return terminer(fin, std::nullopt);
+        std::vector<std::string> argv{"atrm"};
+        for (long n : nos_jobs) argv.push_back(std::to_string(n));
+        executer(std::move(argv), "", false, [this, fin](Resultat r) {
+            if (r.erreur) return terminer(fin, r.erreur);
+            terminer(fin, reussi(r.statut) ? std::nullopt : std::optional(raison_statut("atrm", r.statut)));
+        });
+        return;
+    }
+    const long numero = candidats.back();
+    candidats.pop_back();
+    executer({"at", "-c", std::to_string(numero)}, "", true,
+             [this, numero, candidats = std::move(candidats), nos_jobs = std::move(nos_jobs), ligne,
+              fin](Resultat r) mutable {
+                 if (r.erreur) return terminer(fin, r.erreur);
+                 // A job that ran or went meanwhile is not ours to withdraw.
+                 auto commandes = reussi(r.statut) ? commandes_du_job(r.sortie) : std::nullopt;
+                 if (commandes && meme_ligne(*commandes, ligne)) nos_jobs.push_back(numero);
+                 examiner_jobs(std::move(candidats), std::move(nos_jobs), std::move(ligne), fin);
+             });
+}
+
+void AtSysteme::soumettre(std::function<void()> requete) {
+    attente_.push_back(std::move(requete));
+    if (occupe_) return;
+    occupe_ = true;
+    auto suivante = std::move(attente_.front());
+    attente_.pop_front();
+    suivante();
+}
+
+void AtSysteme::terminer(const FinAt& fin, const std::optional<std::string>& erreur) {
+    FinAt f = fin;  // `fin` may belong to the request that is being let go
+    occupe_ = false;
+    if (f) f(erreur);
+    if (!occupe_ && !attente_.empty()) {
+        occupe_ = true;
+        auto suivante = std::move(attente_.front());
+        attente_.pop_front();
+        suivante();
+    }
+}
+
+void AtSysteme::executer(std::vector<std::string> argv, std::string entree, bool capturer, Suite suite) {
+    Programme p;
+    p.argv = std::move(argv);
+    p.suite = std::move(suite);
+    int tube_entree[2] = {-1, -1}, tube_sortie[2] = {-1, -1};
+    Resultat echec;
+    if (::pipe2(tube_entree, O_CLOEXEC) != 0 || (capturer && ::pipe2(tube_sortie, O_CLOEXEC) != 0)) {
+        echec.erreur = std::strerror(errno);
+        for (int fd : {tube_entree[0], tube_entree[1]})
+            if (fd >= 0) ::close(fd);
+        return p.suite(std::move(echec));
+    }
+    // With our own standard input or output closed, a pipe's end may already
+    // be descriptor 0 or 1: it must then survive the exec.
+    if (tube_entree[0] == STDIN_FILENO) ::fcntl(tube_entree[0], F_SETFD, 0);
+    if (tube_sortie[1] == STDOUT_FILENO) ::fcntl(tube_sortie[1], F_SETFD, 0);
+    std::optional<pid_t> pid = son::lancer_relie(p.argv, tube_entree[0], tube_sortie[1]);
+    const int erreur = errno;
+    ::close(tube_entree[0]);
+    if (tube_sortie[1] >= 0) ::close(tube_sortie[1]);
+    if (!pid) {
+        ::close(tube_entree[1]);
+        if (tube_sortie[0] >= 0) ::close(tube_sortie[0]);
+        echec.erreur = std::strerror(erreur);
+        return p.suite(std::move(echec));
+    }
+    p.pid = *pid;
+    p.entree = tube_entree[1];
+    p.sortie = tube_sortie[0];
+    ::fcntl(p.entree, F_SETFL, O_NONBLOCK);
+    if (p.sortie >= 0) ::fcntl(p.sortie, F_SETFL, O_NONBLOCK);
+    p.a_ecrire = std::move(entree);
+    p.debut = horloge_.maintenant();
+    courant_ = std::move(p);
+    // The line goes into the pipe at once: a program closed right after
+    // arming still leaves `at` its whole job.
+    sonder();
+}
+
+void AtSysteme::fermer(Programme& p) {
+    if (p.entree >= 0) ::close(p.entree);
+    if (p.sortie >= 0) ::close(p.sortie);
+    p.entree = p.sortie = -1;
+}
+
+void AtSysteme::sonder() {
+    std::erase_if(abandonnes_, [](pid_t pid) {
+        bool fini = false;
+        son::fin_sans_attendre(pid, fini);
+        return fini;
+    });
+    if (courant_) {
+        Programme& p = *courant_;
+        if (p.entree >= 0) {
+            SansSigpipe garde;
+            while (!p.a_ecrire.empty()) {
+                ssize_t n = ::write(p.entree, p.a_ecrire.data(), p.a_ecrire.size());
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0 && errno == EAGAIN) break;
+                // The reader has gone (EPIPE) or cannot be written: it gets no more.
+                if (n < 0) p.a_ecrire.clear();
+                if (n > 0) p.a_ecrire.erase(0, static_cast<size_t>(n));
+            }
+            if (p.a_ecrire.empty()) {
+                ::close(p.entree);
+                p.entree = -1;
+            }
+        }
+        auto lire = [&p] {
+            char buf[4096];
+            while (p.sortie >= 0) {
+                ssize_t n = ::read(p.sortie, buf, sizeof buf);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0 && errno == EAGAIN) return;
+                if (n <= 0) {
+                    ::close(p.sortie);
+                    p.sortie = -1;
+                    return;
+                }
+                if (p.lu.size() < SORTIE_MAX) p.lu.append(buf, static_cast<size_t>(n));
+            }
+        };
+        lire();
+        bool fini = false;
+        std::optional<int> statut = son::fin_sans_attendre(p.pid, fini);
+        Resultat r;
+        if (fini) {
+            lire();  // what it wrote just before its end
+            r.statut = statut.value_or(0);
+        } else if (horloge_.maintenant() - p.debut > DELAI_MAX_MS / 1000.0 ||
+                   ++p.sondages > 4 * DELAI_MAX_MS / PERIODE_MS) {
+            ::kill(p.pid, SIGKILL);
+            abandonnes_.push_back(p.pid);
+            r.erreur = p.argv[0] + " n'a pas fini en " + std::to_string(DELAI_MAX_MS / 1000) + " s";
+            fini = true;
+        }
+        if (fini) {
+            r.sortie = std::move(p.lu);
+            Suite suite = std::move(p.suite);
+            fermer(p);
+            courant_.reset();
+            suite(std::move(r));  // may start the next program
+        }
+    }
+    surveiller();
+}
+
+void AtSysteme::surveiller() {
+    if (sondage_ || (!courant_ && abandonnes_.empty())) return;
+    sondage_ = planificateur_.planifier(PERIODE_MS, [this] {
+        sondage_.reset();
+        sonder();
+    });
 }
 
 }  // namespace temps

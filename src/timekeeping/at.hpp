@@ -1,11 +1,20 @@
-// Handing a job to the system's `at` scheduler: the job line is written on
-// the scheduler's standard input, which it records and runs later with
-// /bin/sh.
+// The system's `at` scheduler: handing it the alarm's job, and withdrawing
+// that job again. Every program (`at`, `atq`, `at -c`, `atrm`) is started
+// directly, never through a shell, and followed from the event loop: the
+// window never waits on it.
 #pragma once
 
+#include <sys/types.h>
+
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "timekeeping/horloge.hpp"
+#include "timekeeping/planificateur.hpp"
 
 namespace temps {
 
@@ -17,9 +26,97 @@ std::string citer_sh(std::string_view texte);
 // The job line that plays `chemin` with `aplay`, ended by a line break.
 std::string ligne_aplay(std::string_view chemin);
 
-// Starts `at heure` directly (no shell), writes `ligne` on its standard
-// input and waits for it to end. Its exit status is not examined and its
-// output is left alone. Gives the reason when `at` cannot be started.
-std::optional<std::string> remettre_a_at(const std::string& heure, std::string_view ligne);
+// One line of `atq`'s listing: "12\tThu Dec 17 07:30:00 2026 a alice".
+struct JobAt {
+    long numero = 0;
+    std::string heure;  // HH:MM of the time it runs
+    char file = 'a';    // its queue; "=" while it runs
+    std::string utilisateur;
+    friend bool operator==(const JobAt&, const JobAt&) = default;
+};
+
+// The jobs of `atq`'s listing; a line that does not read as one is skipped.
+std::vector<JobAt> lire_atq(std::string_view sortie);
+
+// The commands of a job, as `at -c` shows it: what follows the header that
+// `at` writes before them (its environment and its change of folder).
+// Nothing when that header is not found.
+std::optional<std::string> commandes_du_job(std::string_view script);
+
+// Whether `commandes` are exactly `ligne`, up to the line breaks at the end
+// (at adds one of its own).
+bool meme_ligne(std::string_view commandes, std::string_view ligne);
+
+// Called at the end of a request: nothing on success, else the reason.
+using FinAt = std::function<void(const std::optional<std::string>& erreur)>;
+
+// What the alarm asks of the scheduler. Requests are carried out one after
+// the other, in the order they were made; each one ends by calling `fin`.
+class ServiceAt {
+public:
+    virtual ~ServiceAt() = default;
+    // Hands over the job `ligne` for the time "HH:MM".
+    virtual void remettre(const std::string& heure, const std::string& ligne, FinAt fin) = 0;
+    // Withdraws this user's pending jobs for the time "HH:MM" whose commands
+    // are exactly `ligne`; no other job is touched.
+    virtual void retirer(const std::string& heure, const std::string& ligne, FinAt fin) = 0;
+};
+
+// The real scheduler's tools, followed on short timers of `planificateur`.
+// Each program is given DELAI_MAX_MS by `horloge` (and, should the clock be
+// set back, four times as many polls); past that it is killed and the
+// request fails.
+class AtSysteme final : public ServiceAt {
+public:
+    AtSysteme(Planificateur& planificateur, const Horloge& horloge);
+    AtSysteme(const AtSysteme&) = delete;
+    AtSysteme& operator=(const AtSysteme&) = delete;
+    // A program still running goes on by itself (the job it records stays).
+    ~AtSysteme() override;
+
+    void remettre(const std::string& heure, const std::string& ligne, FinAt fin) override;
+    void retirer(const std::string& heure, const std::string& ligne, FinAt fin) override;
+
+    // A request is under way or waiting.
+    bool occupe() const { return occupe_ || !attente_.empty(); }
+
+    static constexpr int PERIODE_MS = 20;
+    static constexpr int DELAI_MAX_MS = 10000;
+
+private:
+    struct Resultat {
+        std::optional<std::string> erreur;  // could not start, or killed
+        int statut = 0;                     // the wait status otherwise
+        std::string sortie;                 // its standard output, when asked for
+    };
+    using Suite = std::function<void(Resultat)>;
+    struct Programme {
+        std::vector<std::string> argv;
+        pid_t pid = -1;
+        int entree = -1;  // our end of its standard input
+        int sortie = -1;  // our end of its standard output
+        std::string a_ecrire;
+        std::string lu;
+        int sondages = 0;
+        double debut = 0;  // when it was started, by the clock
+        Suite suite;
+    };
+
+    void soumettre(std::function<void()> requete);
+    void terminer(const FinAt& fin, const std::optional<std::string>& erreur);
+    void executer(std::vector<std::string> argv, std::string entree, bool capturer, Suite suite);
+    void examiner_jobs(std::vector<long> candidats, std::vector<long> nos_jobs, std::string ligne, FinAt fin);
+    void sonder();
+    void surveiller();
+    void fermer(Programme& p);
+
+    Planificateur& planificateur_;
+    const Horloge& horloge_;
+    std::deque<std::function<void()>> attente_;
+    bool occupe_ = false;
+    std::optional<Programme> courant_;
+    std::vector<pid_t> abandonnes_;  // killed past their time, not collected yet
+    std::optional<Job> sondage_;
+};
 
 }  // namespace temps

@@ -1,6 +1,8 @@
 #include "timekeeping/fichiers.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +16,7 @@ namespace {
 std::string raison(int erreur) { return std::strerror(erreur); }
 
 std::optional<std::string> ecrire_sur_place(const std::string& chemin, std::string_view contenu) {
-    int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = ::open(chemin.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return raison(errno);
     bool ok = ecrire_tout(fd, contenu);
     int erreur = errno;
@@ -40,6 +42,60 @@ int creer_temporaire(const std::string& chemin, std::string& temporaire) {
         if (fd < 0 && errno != EEXIST) break;
     }
     return fd;
+}
+
+// The path that writing `chemin` reaches: symbolic links owned by the
+// running user are followed to their end (which may not exist yet); a link
+// owned by anyone else is refused with EACCES, as Linux's protected_symlinks
+// refuses it in a sticky folder. Gives 0 or an errno value.
+int suivre_nos_liens(const std::string& chemin, std::string& cible) {
+    std::filesystem::path p = chemin;
+    for (int saut = 0; saut < 40; ++saut) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            cible = p.string();
+            return 0;
+        }
+        if (st.st_uid != ::geteuid()) return EACCES;
+        std::error_code ec;
+        std::filesystem::path vers = std::filesystem::read_symlink(p, ec);
+        if (ec) return ec.value();
+        p = vers.is_absolute() ? vers : p.parent_path() / vers;
+    }
+    return ELOOP;
+}
+
+// "<pid>.<n>" with both parts in decimal digits: the pid, or 0.
+pid_t pid_du_temporaire(std::string_view suite) {
+    size_t point = suite.find('.');
+    if (point == 0 || point == std::string_view::npos || point + 1 == suite.size()) return 0;
+    auto chiffres = [](std::string_view s) {
+        return s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!chiffres(suite.substr(0, point)) || !chiffres(suite.substr(point + 1)) || point > 9) return 0;
+    return static_cast<pid_t>(std::stol(std::string(suite.substr(0, point))));
+}
+
+// Removes the fresh files that a save cut short by a crash left beside
+// `chemin` (".name.<pid>.<n>"): ours only, and only once their process is gone.
+void retirer_temporaires_abandonnes(const std::string& chemin) {
+    const std::filesystem::path p(chemin);
+    const std::string prefixe = "." + p.filename().string() + ".";
+    const std::filesystem::path dossier = p.parent_path().empty() ? "." : p.parent_path();
+    DIR* d = ::opendir(dossier.c_str());
+    if (!d) return;
+    while (const dirent* e = ::readdir(d)) {
+        std::string_view nom = e->d_name;
+        if (nom.substr(0, prefixe.size()) != prefixe) continue;
+        pid_t pid = pid_du_temporaire(nom.substr(prefixe.size()));
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
 }
 
 }  // namespace
@@ -81,26 +137,32 @@ std::optional<std::string> lire_fichier(const std::string& chemin, std::size_t t
 
 std::optional<std::string> remplacer_fichier(const std::string& chemin, std::string_view contenu, Existant existant) {
     const bool respecte = existant == Existant::respecte;
+    // Our own links are followed, so that they stay links; anyone else's
+    // link is refused, wherever it stands.
+    std::string cible;
+    if (int e = suivre_nos_liens(chemin, cible)) return raison(e);
     struct stat st {};
-    const bool existe = respecte && ::lstat(chemin.c_str(), &st) == 0;
-    // Written through, so that the link goes on pointing where it did.
-    if (existe && S_ISLNK(st.st_mode)) return ecrire_sur_place(chemin, contenu);
-    // Left as it is, as it would be by a write in place.
-    if (existe && S_ISREG(st.st_mode) && ::access(chemin.c_str(), W_OK) != 0) return raison(errno);
+    const bool existe = ::lstat(cible.c_str(), &st) == 0;
+    // A file made read-only stays as it is, even for root, who may write anything.
+    if (existe && S_ISREG(st.st_mode)) {
+        if ((st.st_mode & 0222) == 0) return raison(EACCES);
+        if (::access(cible.c_str(), W_OK) != 0) return raison(errno);
+    }
 
+    retirer_temporaires_abandonnes(cible);
     std::string temporaire;
-    int fd = creer_temporaire(chemin, temporaire);
+    int fd = creer_temporaire(cible, temporaire);
     // No new file can be made in that folder: the file itself may still be writable.
-    if (fd < 0) return respecte ? ecrire_sur_place(chemin, contenu) : raison(errno);
+    if (fd < 0) return respecte && existe ? ecrire_sur_place(cible, contenu) : raison(errno);
 
-    if (existe && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
+    if (respecte && existe && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
     bool ok = ecrire_tout(fd, contenu) && ::fsync(fd) == 0;
     int erreur = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
         erreur = errno;
     }
-    if (ok && ::rename(temporaire.c_str(), chemin.c_str()) != 0) {
+    if (ok && ::rename(temporaire.c_str(), cible.c_str()) != 0) {
         ok = false;
         erreur = errno;
     }

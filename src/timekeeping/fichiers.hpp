@@ -22,22 +22,25 @@ std::optional<std::string> lire_fichier(const std::string& chemin,
                                         std::size_t taille_max = std::numeric_limits<std::size_t>::max());
 
 // What becomes of whatever already stands at the path being replaced.
+// Either way, a symbolic link that the running user owns is followed (the
+// file it leads to is replaced and the link stays a link), a link owned by
+// anyone else is refused ("Permission denied"), and a regular file that
+// cannot be written or has no write permission bit at all (read-only, even
+// for root) is left alone and refused.
 enum class Existant {
-    // Treated as writing in place would treat it: a symbolic link is written
-    // through and goes on pointing where it did; a regular file we may not
-    // write is left alone (the reason is given); a regular file keeps its
-    // permission bits; where no new file can be made in the folder, the file
-    // itself is written in place.
+    // The file keeps its permission bits; where no new file can be made in
+    // the folder, the existing file itself is written in place.
     respecte,
-    // Replaced outright by a new regular file with the default permission
-    // bits, whatever it was (a link is replaced, not followed); where no new
-    // file can be made in the folder, nothing is written.
+    // The new file has the default permission bits; where no new file can be
+    // made in the folder, nothing is written.
     remplace,
 };
 
 // Makes `contenu` the whole of file `chemin`: a fresh file in the same
 // folder is written, flushed to disk and renamed over it, so that a crash
 // or a full disk leaves either the old content or the new, never a part.
+// Fresh files that an earlier save cut short by a crash left there
+// (".name.<pid>.<n>", ours, their process gone) are removed first.
 // Gives the reason of a failure (strerror's text), nothing on success; no
 // fresh file is left behind either way. The folder must exist.
 std::optional<std::string> remplacer_fichier(const std::string& chemin, std::string_view contenu,

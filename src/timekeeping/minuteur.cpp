@@ -83,12 +83,17 @@ std::string minutes_texte(double m) {
 
 bool est_un_nombre(std::string_view champ) {
     std::u32string propre = texte_propre(champ);
-    return !propre.empty() && propre != U"0" && champ.find("⏳") == std::string_view::npos;
+    // The countdown's own reading, and the stopwatch's (which holds its
+    // paused remainder's place), are not numbers for a press.
+    return !propre.empty() && propre != U"0" && champ.find("⏳") == std::string_view::npos &&
+           champ.find("⏱") == std::string_view::npos;
 }
 
 std::int64_t duree_demandee(std::string_view champ, std::int64_t minuteur_duree) {
     std::u32string propre = texte_propre(champ);
     std::optional<std::int64_t> d;
+    // The stopwatch's reading is no duration: the stored one runs again.
+    if (champ.find("⏱") != std::string_view::npos) return minuteur_duree > 0 ? minuteur_duree : DUREE_DEFAUT;
     if (propre.find(U':') != std::u32string::npos)
         d = minutes_secondes(propre, U':');
     else if (propre.find(U'.') != std::u32string::npos)
@@ -239,8 +244,9 @@ void Minuteur::sauvegarder_minuteur() {
     std::error_code ec;
     std::filesystem::create_directories(config_dir_, ec);
     if (ec) return;
-    // Whatever stands at the file's place is replaced, never written
-    // through. A failure leaves the old file as it was and is not reported.
+    // Replaced whole through a fresh file: our own link is followed and stays
+    // a link, anyone else's is refused, a read-only file is kept. A failure
+    // leaves the old file as it was and is not reported.
     static_cast<void>(remplacer_fichier(minuteur_file_, std::to_string(etat_.minuteur_duree), Existant::remplace));
 }
 

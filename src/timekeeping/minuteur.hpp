@@ -44,13 +44,15 @@ struct EtatMinuteur {
 };
 
 // The field holds a number: its digits, ":" and "." are neither empty nor
-// exactly "0", and it is not the countdown's own reading (no "⏳").
+// exactly "0", and it is neither the countdown's own reading (no "⏳") nor
+// the stopwatch's (no "⏱").
 bool est_un_nombre(std::string_view champ);
 
 // The duration of a new start, in whole seconds, from the field's text:
 // "m:s" or "m.s" (exactly two non-empty runs of digits, the seconds may
 // exceed 59), or plain seconds; with no digit, ":" or "." (or a lone "0"),
-// the stored duration when one is stored, else 195; 195 for anything else.
+// the stored duration when one is stored, else 195; the same for the
+// stopwatch's reading ("⏱"); 195 for anything else.
 std::int64_t duree_demandee(std::string_view champ, std::int64_t minuteur_duree);
 
 // The button label: D / 60 "." D % 60 on two digits, D being the stored

@@ -121,10 +121,10 @@ std::optional<EtatReveil> lire_etat_reveil(std::string_view contenu) {
 }
 
 std::optional<std::string> ecrire_fichier_reveil(const std::string& nom, std::string_view contenu) {
-    // A link goes on pointing where it did, a file we may not write stays as
-    // it is, and where no fresh file can be made beside it, the file itself is
-    // written in place: as a plain write in place would, without its risk of
-    // leaving a truncated state file.
+    // Our own link goes on pointing where it did (anyone else's is refused:
+    // the folder may be a shared one such as /tmp), a file we may not write
+    // stays as it is, and where no fresh file can be made beside it, the file
+    // itself is written in place, without its risk of a truncated state file.
     return remplacer_fichier(nom, contenu, Existant::respecte);
 }
 
@@ -135,9 +135,9 @@ Reveil::Reveil(Affichage& affichage, const Horloge& horloge, Planificateur& plan
       planificateur_(planificateur),
       sons_(sons),
       nom_appli_(std::move(nom_appli)),
-      fenetre_(std::move(fenetre)) {
-    if (!fenetre_.remettre_job) fenetre_.remettre_job = remettre_a_at;
-}
+      fenetre_(std::move(fenetre)),
+      at_systeme_(fenetre_.at ? nullptr : std::make_unique<AtSysteme>(planificateur_, horloge_)),
+      at_(fenetre_.at ? fenetre_.at : at_systeme_.get()) {}
 
 Reveil::~Reveil() { annuler_et_oublier(planificateur_, reveil_job_); }
 
@@ -149,6 +149,19 @@ void Reveil::creer_bouton() const {
     if (fenetre_.creer_bouton) fenetre_.creer_bouton();
 }
 
+std::string Reveil::infobulle() const {
+    if (!reveil_actif_ || !non_enregistre_) return " Réveil ";
+    return " Réveil à " + texte_heure_reveil(reveil_heure_, ':') + " (non enregistré) ";
+}
+
+std::string Reveil::ligne_job() const { return ligne_aplay(son::resource_path("alarme.wav")); }
+
+void Reveil::retirer_jobs() {
+    at_->retirer(texte_heure_reveil(reveil_heure_, ':'), ligne_job(), [](const std::optional<std::string>& erreur) {
+        if (erreur) signaler(*erreur);
+    });
+}
+
 void Reveil::reveil() {
     if (reveil_actif_) {
         reveil_actif_ = false;
@@ -156,6 +169,9 @@ void Reveil::reveil() {
         titre(nom_appli_);
         creer_bouton();
         sauvegarder_reveil();
+        // A disarmed alarm must not ring with the program closed either:
+        // the jobs handed over for it, by this run or an earlier one, go.
+        retirer_jobs();
         return;
     }
     if (auto h = lire_heure_saisie(affichage_.texte())) reveil_heure_ = *h;
@@ -164,6 +180,9 @@ void Reveil::reveil() {
     creer_bouton();
     annuler_et_oublier(planificateur_, reveil_job_);
     verifier_reveil();
+    // Armed for the current minute, it has just rung: the job handed over
+    // would only ring again tomorrow, when `at` reaches that time.
+    if (!reveil_actif_) retirer_jobs();
 }
 
 void Reveil::verifier_reveil() {
@@ -173,7 +192,7 @@ void Reveil::verifier_reveil() {
         sonner();
         return;
     }
-    titre("Réveil à " + texte_heure_reveil(reveil_heure_, ':'));
+    titre("Réveil à " + texte_heure_reveil(reveil_heure_, ':') + (non_enregistre_ ? " (non enregistré)" : ""));
     reveil_job_ = planificateur_.planifier(DELAI_REVEIL_MS, [this] {
         reveil_job_.reset();
         verifier_reveil();
@@ -196,12 +215,15 @@ void Reveil::sonner() {
 void Reveil::sauvegarder_reveil() {
     if (auto erreur = ecrire_fichier_reveil(REVEIL_FILE, texte_etat_reveil({reveil_actif_, reveil_heure_}))) {
         signaler(*erreur);
+        non_enregistre_ = true;
         return;
     }
+    non_enregistre_ = false;
     if (!reveil_actif_) return;
-    if (auto erreur = fenetre_.remettre_job(texte_heure_reveil(reveil_heure_, ':'),
-                                            ligne_aplay(son::resource_path("alarme.wav"))))
-        signaler(*erreur);
+    // Followed from the event loop: the window goes on answering meanwhile.
+    at_->remettre(texte_heure_reveil(reveil_heure_, ':'), ligne_job(), [](const std::optional<std::string>& erreur) {
+        if (erreur) signaler(*erreur);
+    });
 }
 
 void Reveil::charger_reveil() {

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "sound/sons.hpp"
 #include "timekeeping/affichage.hpp"
+#include "timekeeping/at.hpp"
 #include "timekeeping/horloge.hpp"
 #include "timekeeping/planificateur.hpp"
 
@@ -58,9 +60,10 @@ struct FenetreReveil {
     std::function<void()> creer_bouton;
     // The modal yes/no question; true for yes.
     std::function<bool(const std::string& titre, const std::string& message)> question;
-    // Hands the job line to `at` for time HH:MM; gives the reason when `at`
-    // cannot be started. Defaults to remettre_a_at.
-    std::function<std::optional<std::string>(const std::string& heure, std::string_view ligne)> remettre_job;
+    // The system's scheduler, which receives the job at each arming and
+    // gives it back at a disarming; without one, the real `at` (AtSysteme on
+    // the alarm's own timers).
+    ServiceAt* at = nullptr;
 };
 
 class Reveil {
@@ -76,7 +79,8 @@ public:
     void reveil();
     // Rings in the alarm minute, otherwise checks again in a second.
     void verifier_reveil();
-    // Writes the state file; when armed, hands the job to `at`.
+    // Writes the state file; when armed, hands the job to `at`. A failure is
+    // reported on standard output and shown in the title and the tooltip.
     void sauvegarder_reveil();
     // Start-up: reads the state file; checks at once when it says armed;
     // builds the button unless the file was missing or malformed.
@@ -92,11 +96,19 @@ public:
     // The button's label HH.MM and its colour.
     std::string texte_bouton() const { return texte_heure_reveil(reveil_heure_, '.'); }
     const char* couleur_bouton() const { return reveil_actif_ ? COULEUR_REVEIL_ACTIF : COULEUR_REVEIL_INACTIF; }
+    // The button's tooltip: " Réveil ", or, while armed with a state that
+    // could not be saved, a word that it will not survive a restart.
+    std::string infobulle() const;
+    // The last save of the state file failed.
+    bool non_enregistre() const { return non_enregistre_; }
 
 private:
     void sonner();
     void titre(const std::string& t) const;
     void creer_bouton() const;
+    // The job line for `at`, and the withdrawal of the jobs that carry it.
+    std::string ligne_job() const;
+    void retirer_jobs();
 
     Affichage& affichage_;
     const Horloge& horloge_;
@@ -109,6 +121,9 @@ private:
     HeureReveil reveil_heure_;
     std::optional<Job> reveil_job_;
     bool question_en_cours_ = false;
+    bool non_enregistre_ = false;
+    std::unique_ptr<AtSysteme> at_systeme_;  // when no scheduler is given
+    ServiceAt* at_;
 };
 
 }  // namespace temps

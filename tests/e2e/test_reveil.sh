@@ -59,6 +59,10 @@ cliquer 7 2
 [ "$(tk 'wm title .')" = "Vornicelle 26.2" ] || echouer "titre désarmé: $(tk 'wm title .')"
 [ "$(couleur_reveil)" = "#6f6a20" ] || echouer "couleur désarmée: $(couleur_reveil)"
 [ "$(cat "$ETAT")" = "0,$h,$m" ] || echouer "fichier désarmé: $(cat "$ETAT")"
+# The disarming looks for the alarm's jobs (the fake queue holds none).
+for _ in $(seq 1 50); do [ "$(lignes_journal)" = atq ] && break; sleep 0.1; done
+[ "$(lignes_journal)" = atq ] || echouer "retrait: $(lignes_journal)"
+rm -f "$VORNICELLE_TEST_LOG"
 
 # 3. A time typed in the field, then a click: armed, one job for `at`.
 tk ".ecran delete 0 end; .ecran insert 0 {$h.$m}" >/dev/null
@@ -67,6 +71,7 @@ vrai "[wm title .] eq \"R\\u00e9veil \\u00e0 $hhmm\"" || echouer "titre réarmé
 [ "$(cat "$ETAT")" = "1,$h,$m" ] || echouer "fichier armé: $(cat "$ETAT")"
 attendu="at $hhmm
 aplay '$donnees/alarme.wav'"
+for _ in $(seq 1 50); do [ "$(lignes_journal)" = "$attendu" ] && break; sleep 0.1; done
 [ "$(lignes_journal)" = "$attendu" ] || echouer "job: $(lignes_journal)"
 [ "$(texte_ecran)" = "$h.$m" ] || echouer "écran après armement: $(texte_ecran)"
 

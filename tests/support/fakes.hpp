@@ -2,10 +2,12 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sound/sons.hpp"
@@ -75,6 +77,19 @@ private:
     std::uint64_t suivant_ = 0;
     std::map<std::uint64_t, Entree> attente_;
 };
+
+// While `encore()` holds, moves the virtual timers on by 20 ms and lets
+// `pause_ms` of real time pass, so that real children followed on those
+// timers get on; at most `pas_max` steps. Gives whether `encore()` ended.
+inline bool faire_tourner(PlanificateurVirtuel& p, const std::function<bool()>& encore, int pause_ms = 20,
+                          int pas_max = 1500) {
+    for (int i = 0; i < pas_max; ++i) {
+        if (!encore()) return true;
+        p.avancer(20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+    }
+    return !encore();
+}
 
 class SonsEnregistres final : public son::Sons {
 public:

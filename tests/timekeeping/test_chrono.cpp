@@ -144,35 +144,36 @@ TEST_F(BancTemps, DepartDuChronoMetLeDecompteEnPause) {
     EXPECT_EQ(ecran.contenu, "⏱ 03:20.0");
     EXPECT_TRUE(sons.joues.empty());
 
-    // The stopwatch's reading counts as a number: a new start of 195 s,
-    // and both run, each writing on its own ticks.
+    // The stopwatch's reading is no number: the press resumes the held
+    // 100 s, and the stored duration stays.
     planificateur.avancer(50);
     presser_minuteur(ecran.contenu);
     EXPECT_TRUE(m().minuteur_en_cours);
-    EXPECT_EQ(m().minuteur_duree, 195);
-    EXPECT_EQ(ecran.contenu, "⏳ 03.14");
+    EXPECT_EQ(m().minuteur_duree, 101);
+    EXPECT_EQ(m().minuteur_restant, 0);
+    EXPECT_EQ(ecran.contenu, "⏳ 01.39");
+    EXPECT_EQ(boutons.size(), 1u);  // resumed, not restarted
     planificateur.avancer(50);
     EXPECT_EQ(ecran.contenu, "⏱ 03:20.1");
     planificateur.avancer(450);
-    EXPECT_EQ(ecran.contenu, "⏳ 03.14");  // the countdown's tick came last
+    EXPECT_EQ(ecran.contenu, "⏳ 01.39");  // the countdown's tick came last
     EXPECT_EQ(ticks_chrono(), 1u);
     EXPECT_EQ(ticks_minuteur(), 1u);
 
-    // A stopwatch start pauses it again; with no number in the field the
-    // next countdown press resumes the held time.
+    // A stopwatch start pauses it again, and so on.
     chrono.chrono();  // pause the stopwatch
-    chrono.chrono();  // start it again: the countdown pauses, 194 s held
-    EXPECT_EQ(m().minuteur_restant, 194);
-    chrono.chrono();
-    presser_minuteur("Erreur");
+    chrono.chrono();  // start it again: the countdown pauses, 99 s held
+    EXPECT_EQ(m().minuteur_restant, 99);
+    planificateur.avancer(100);
+    presser_minuteur(ecran.contenu);
     EXPECT_TRUE(m().minuteur_en_cours);
-    EXPECT_EQ(ecran.contenu, "⏳ 03.13");
-    EXPECT_EQ(boutons.size(), 2u);  // resumed, not restarted
+    EXPECT_EQ(ecran.contenu, "⏳ 01.38");
+    EXPECT_EQ(boutons.size(), 1u);
 
     // A stopped countdown is left alone by the stopwatch's start.
     effacer();
     chrono.chrono();
-    EXPECT_EQ(m().minuteur_restant, 195);
+    EXPECT_EQ(m().minuteur_restant, 101);
     EXPECT_FALSE(m().minuteur_en_cours);
 }
 

@@ -9,10 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 #include "timekeeping/fichiers.hpp"
 
@@ -95,19 +97,99 @@ TEST_F(Fichiers, LireToutLeFichierOuRien) {
     EXPECT_EQ(temps::lire_fichier((dossier_ / "tube").string()), std::nullopt);
 }
 
-TEST_F(Fichiers, UnLienEstSuiviOuRemplace) {
-    ecrire(dossier_ / "cible", "ancien");
-    fs::create_symlink("cible", dossier_ / "lien");
+TEST_F(Fichiers, NotreLienEstSuiviEtResteUnLien) {
+    // Through a chain of two links, relative then absolute, in both modes.
+    const fs::path ailleurs = sous_dossier("ailleurs");
+    ecrire(ailleurs / "cible", "ancien");
+    fs::create_symlink(ailleurs / "cible", dossier_ / "relais");
+    fs::create_symlink("relais", dossier_ / "lien");
+    for (Existant existant : {Existant::respecte, Existant::remplace}) {
+        const std::string texte = existant == Existant::respecte ? "respecte" : "remplace";
+        EXPECT_EQ(temps::remplacer_fichier((dossier_ / "lien").string(), texte, existant), std::nullopt);
+        EXPECT_TRUE(fs::is_symlink(dossier_ / "lien"));
+        EXPECT_TRUE(fs::is_symlink(dossier_ / "relais"));
+        EXPECT_EQ(lire(ailleurs / "cible"), texte);
+        EXPECT_EQ(entrees(dossier_), 3);
+        EXPECT_EQ(entrees(ailleurs), 1);
+    }
+    // A link to nowhere yet: the file is made where it points.
+    fs::create_symlink("nouveau", dossier_ / "pendant");
+    EXPECT_EQ(temps::remplacer_fichier((dossier_ / "pendant").string(), "1,7,30"), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(dossier_ / "pendant"));
+    EXPECT_EQ(lire(dossier_ / "nouveau"), "1,7,30");
+    // A loop of links is no file.
+    fs::create_symlink("boucle", dossier_ / "boucle");
+    EXPECT_EQ(temps::remplacer_fichier((dossier_ / "boucle").string(), "x"),
+              std::optional<std::string>(std::strerror(ELOOP)));
+}
 
-    EXPECT_EQ(temps::remplacer_fichier((dossier_ / "lien").string(), "suivi", Existant::respecte), std::nullopt);
-    EXPECT_TRUE(fs::is_symlink(dossier_ / "lien"));
-    EXPECT_EQ(lire(dossier_ / "cible"), "suivi");
+// As root, in a sticky folder anyone may write (like /tmp): a link that
+// another user planted is never written through, whatever it points to.
+TEST_F(Fichiers, LienDUnAutreUtilisateurRefuse) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give the link to another user";
+    const fs::path partage = sous_dossier("partage");
+    fs::permissions(partage, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path secret = dossier_ / "secret";
+    ecrire(secret, "à root");
+    fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path lien = partage / "vornicelle_reveil.txt";
+    fs::create_symlink(secret, lien);
+    ASSERT_EQ(::lchown(lien.c_str(), 65534, 65534), 0);
+    // Also when our own link leads to theirs.
+    fs::create_symlink(lien, partage / "le_mien");
+    for (const fs::path& p : {lien, partage / "le_mien"}) {
+        for (Existant existant : {Existant::respecte, Existant::remplace}) {
+            EXPECT_EQ(temps::remplacer_fichier(p.string(), "1,6,45", existant),
+                      std::optional<std::string>("Permission denied"));
+            EXPECT_EQ(lire(secret), "à root");
+            EXPECT_TRUE(fs::is_symlink(lien));
+            EXPECT_EQ(entrees(partage), 2);
+        }
+    }
+}
 
-    EXPECT_EQ(temps::remplacer_fichier((dossier_ / "lien").string(), "remplace", Existant::remplace), std::nullopt);
-    EXPECT_FALSE(fs::is_symlink(dossier_ / "lien"));
-    EXPECT_EQ(lire(dossier_ / "lien"), "remplace");
-    EXPECT_EQ(lire(dossier_ / "cible"), "suivi");
-    EXPECT_EQ(entrees(dossier_), 2);
+TEST_F(Fichiers, FichierEnLectureSeuleGardeMemePourRoot) {
+    const fs::path p = dossier_ / "minuteur.cfg";
+    for (Existant existant : {Existant::respecte, Existant::remplace}) {
+        ecrire(p, "42");
+        fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        EXPECT_EQ(temps::remplacer_fichier(p.string(), "90", existant),
+                  std::optional<std::string>("Permission denied"));
+        EXPECT_EQ(lire(p), "42");
+        EXPECT_EQ(entrees(dossier_), 1);
+        fs::remove(p);
+    }
+}
+
+TEST_F(Fichiers, TemporairesAbandonnesRetires) {
+    // A pid whose process is surely gone: a child of ours, collected.
+    pid_t mort = fork();
+    if (mort == 0) _exit(0);
+    ASSERT_GT(mort, 0);
+    waitpid(mort, nullptr, 0);
+    const std::string m = std::to_string(mort), vivant = std::to_string(::getpid());
+    const std::vector<std::pair<std::string, bool>> fichiers{
+        {".f." + m + ".3", false},        // left by a crash: removed
+        {".f." + m + ".12", false},
+        {".f." + vivant + ".4", true},    // its process lives (a save under way)
+        {".f.abc.1", true},               // not one of ours
+        {".f." + m + ".1.bak", true},
+        {".g." + m + ".1", true},         // another file's
+        {"f." + m + ".1", true},
+    };
+    for (const auto& [nom, reste] : fichiers) ecrire(dossier_ / nom, "x");
+    fs::create_directory(dossier_ / (".f." + m + ".9"));  // a folder is left alone
+    if (::geteuid() == 0) {
+        ecrire(dossier_ / (".f." + m + ".7"), "x");  // someone else's
+        ASSERT_EQ(::chown((dossier_ / (".f." + m + ".7")).c_str(), 65534, 65534), 0);
+    }
+    EXPECT_EQ(temps::remplacer_fichier((dossier_ / "f").string(), "neuf", Existant::remplace), std::nullopt);
+    EXPECT_EQ(lire(dossier_ / "f"), "neuf");
+    for (const auto& [nom, reste] : fichiers) EXPECT_EQ(fs::exists(dossier_ / nom), reste) << nom;
+    EXPECT_TRUE(fs::is_directory(dossier_ / (".f." + m + ".9")));
+    if (::geteuid() == 0) {
+        EXPECT_TRUE(fs::exists(dossier_ / (".f." + m + ".7")));
+    }
 }
 
 TEST_F(Fichiers, DroitsDuFichierGardesOuNon) {
@@ -129,14 +211,14 @@ TEST_F(Fichiers, DroitsDuFichierGardesOuNon) {
 
 TEST_F(Fichiers, PermissionsSelonLeMode) {
     // A file we may not write, in a folder we may: left alone and reported,
-    // or replaced.
+    // in either mode.
     const fs::path ouvert = sous_dossier("ouvert");
     ecrire(ouvert / "f", "ancien");
-    fs::permissions(ouvert / "f", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(ouvert / "f", fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(remplacer_en_utilisateur(ouvert / "f", Existant::respecte), 1);
     EXPECT_EQ(lire(ouvert / "f"), "ancien");
-    EXPECT_EQ(remplacer_en_utilisateur(ouvert / "f", Existant::remplace), 0);
-    EXPECT_EQ(lire(ouvert / "f"), "neuf");
+    EXPECT_EQ(remplacer_en_utilisateur(ouvert / "f", Existant::remplace), 1);
+    EXPECT_EQ(lire(ouvert / "f"), "ancien");
 
     // A file we may write, in a folder we may not: written in place, or
     // left alone and reported.

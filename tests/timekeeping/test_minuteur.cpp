@@ -36,7 +36,8 @@ TEST(Minuteur, ChampTenantUnNombre) {
     const std::pair<const char*, bool> cas[] = {
         {"12", true},
         {"1.5", true},
-        {"⏱ 00:05.3", true},
+        {"⏱ 00:05.3", false},  // the stopwatch's reading holds the paused countdown's place
+        {"⏱", false},
         {"E : Division par 0", true},  // reduces to ":0"
         {" 7 ", true},
         {"0", false},
@@ -73,7 +74,8 @@ TEST(Minuteur, TableDesDurees) {
         {":30", 0, 195},
         {"1:30.5", 0, 195},
         {"E : Division par 0", 42, 195},
-        {"⏱ 00:05.3", 42, 195},
+        {"⏱ 00:05.3", 42, 42},  // the stopwatch's reading: the stored duration
+        {"⏱ 00:05.3", 0, 195},
         {"Erreur", 0, 195},
         {"Erreur", 42, 42},
         {"Erreur", -5, 195},
@@ -516,17 +518,39 @@ TEST_F(BancTemps, SauvegardeImpossibleSansMessage) {
     EXPECT_TRUE(fs::is_directory(minuteur.minuteur_file()));
 }
 
-TEST_F(BancTemps, SauvegardeRemplaceUnLienSansLeSuivre) {
-    // A link at the file's place gives way to the file itself; what it
-    // pointed to is left as it was.
+TEST_F(BancTemps, LectureDuChronoSansRienEnPauseLanceLaDureeStockee) {
+    presser_minuteur("10");
+    planificateur.avancer(11'000);  // ended: nothing held
+    ASSERT_FALSE(m().minuteur_en_cours);
+    ASSERT_LE(m().minuteur_restant, 0);
+    presser_minuteur("⏱ 00:02.2");
+    EXPECT_TRUE(m().minuteur_en_cours);
+    EXPECT_EQ(m().minuteur_duree, 10);
+    EXPECT_EQ(fichier(), "10");
+    EXPECT_EQ(ecran.contenu, "⏳ 00.10");
+}
+
+TEST_F(BancTemps, SauvegardeSuitNotreLienEtGardeUnFichierEnLectureSeule) {
+    // Our own link (a dotfiles folder, say) is followed and stays a link.
     fs::create_directories(minuteur.config_dir());
     std::ofstream(home / "ailleurs") << "42";
     fs::create_symlink(home / "ailleurs", minuteur.minuteur_file());
     presser_minuteur("90");
-    EXPECT_FALSE(fs::is_symlink(minuteur.minuteur_file()));
+    EXPECT_TRUE(fs::is_symlink(minuteur.minuteur_file()));
     EXPECT_EQ(fichier(), "90");
-    std::ifstream in(home / "ailleurs");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "42");
+
+    // A file made read-only is left as it is (even for root); the countdown runs.
+    fs::remove(minuteur.minuteur_file());
+    ecrire_fichier("42");
+    fs::permissions(minuteur.minuteur_file(), fs::perms::owner_read | fs::perms::group_read);
+    reinitialiser();
+    presser_minuteur("30");
+    EXPECT_TRUE(m().minuteur_en_cours);
+    EXPECT_EQ(m().minuteur_duree, 30);
+    EXPECT_EQ(fichier(), "42");
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(minuteur.config_dir())) ++n;
+    EXPECT_EQ(n, 1u);
 }
 
 }  // namespace

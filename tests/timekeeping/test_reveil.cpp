@@ -38,6 +38,22 @@ void ecrire(const fs::path& p, std::string_view contenu) {
     std::ofstream(p, std::ios::binary) << contenu;
 }
 
+// The scheduler, answering at once: records each request ("HH:MM line"),
+// and ends it with the error set here, if any.
+class AtEnregistre final : public temps::ServiceAt {
+public:
+    void remettre(const std::string& heure, const std::string& ligne, temps::FinAt fin) override {
+        remis.push_back(heure + " " + ligne);
+        fin(erreur);
+    }
+    void retirer(const std::string& heure, const std::string& ligne, temps::FinAt fin) override {
+        retires.push_back(heure + " " + ligne);
+        fin(erreur);
+    }
+    std::vector<std::string> remis, retires;
+    std::optional<std::string> erreur;
+};
+
 class ReveilTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,8 +78,8 @@ protected:
         fs::remove_all(dossier_, ec);
     }
 
-    // The alarm, with the job for `at` recorded here, or handed to the real
-    // hand-over (and so to the fake `at` on PATH).
+    // The alarm, with the requests to `at` recorded here, or made to the real
+    // tools (the fake `at` on PATH first), followed on the virtual timers.
     temps::Reveil& creer(bool vrai_at = false) {
         temps::FenetreReveil f;
         f.titre = [this](const std::string& t) { titres_.push_back(t); };
@@ -74,11 +90,7 @@ protected:
             questions_.push_back(titre + "|" + message);
             return reponse_;
         };
-        if (!vrai_at)
-            f.remettre_job = [this](const std::string& heure, std::string_view ligne) -> std::optional<std::string> {
-                jobs_.push_back(heure + " " + std::string(ligne));
-                return std::nullopt;
-            };
+        f.at = vrai_at ? static_cast<temps::ServiceAt*>(&at_systeme_) : &at_;
         reveil_ = std::make_unique<temps::Reveil>(affichage_, horloge_, planificateur_, sons_, NOM_APPLI, f);
         return *reveil_;
     }
@@ -100,7 +112,10 @@ protected:
     test::PlanificateurVirtuel planificateur_{&horloge_};
     test::AffichageMemoire affichage_;
     test::SonsEnregistres sons_;
-    std::vector<std::string> titres_, boutons_, questions_, jobs_;
+    std::vector<std::string> titres_, boutons_, questions_;
+    AtEnregistre at_;
+    std::vector<std::string>& jobs_ = at_.remis;
+    temps::AtSysteme at_systeme_{planificateur_, horloge_};
     bool reponse_ = true;
     std::unique_ptr<temps::Reveil> reveil_;
 };
@@ -208,6 +223,7 @@ TEST_F(ReveilTest, ArmerPuisVerifierChaqueSecondeJusquaSonner) {
     EXPECT_EQ(titres_.back(), NOM_APPLI);
     EXPECT_EQ(boutons_.back(), "07.30 #6F6A20");
     EXPECT_EQ(jobs_.size(), 1u);  // ringing hands no job
+    EXPECT_TRUE(at_.retires.empty());  // and leaves the job: it runs in this same minute
     // Once only: no further check.
     EXPECT_EQ(planificateur_.en_attente(), 0u);
     planificateur_.avancer(60'000);
@@ -222,8 +238,10 @@ TEST_F(ReveilTest, ArmerDansLaMinuteCouranteSonneDansLaMemePression) {
     EXPECT_EQ(affichage_.bg, "#FF4444");
     EXPECT_FALSE(reveil_->reveil_actif());
     EXPECT_EQ(fichier(), "0,9,7");
-    // The job handed over during that press stays handed over.
+    // The job handed over during that press would ring tomorrow: withdrawn,
+    // after it was handed over.
     EXPECT_EQ(jobs_, std::vector<std::string>{ligne_job("09:07")});
+    EXPECT_EQ(at_.retires, std::vector<std::string>{ligne_job("09:07")});
     EXPECT_EQ(titres_, std::vector<std::string>{NOM_APPLI});
     EXPECT_EQ(planificateur_.en_attente(), 0u);
 
@@ -257,7 +275,8 @@ TEST_F(ReveilTest, DesarmerSansSonnerEtReArmer) {
     EXPECT_EQ(titres_.back(), NOM_APPLI);
     EXPECT_EQ(boutons_.back(), "19.45 #6F6A20");
     EXPECT_EQ(fichier(), "0,19,45");
-    EXPECT_EQ(jobs_.size(), 1u);  // disarming hands no job and withdraws none
+    EXPECT_EQ(jobs_.size(), 1u);  // disarming hands no job, and withdraws the alarm's jobs
+    EXPECT_EQ(at_.retires, std::vector<std::string>{ligne_job("19:45")});
     EXPECT_EQ(affichage_.contenu, "123");
     EXPECT_TRUE(sons_.joues.empty());
     // With the pending check gone, no title comes back.
@@ -364,8 +383,12 @@ TEST_F(ReveilTest, FichierImpossibleAEcrireUneLigneEtPasDeJob) {
     // The failure changes nothing in memory: armed, checking.
     EXPECT_TRUE(reveil_->reveil_actif());
     EXPECT_EQ(reveil_->reveil_heure(), (HeureReveil{7, 30}));
-    EXPECT_EQ(titres_.back(), "Réveil à 07:30");
     EXPECT_EQ(planificateur_.en_attente(), 1u);
+    // Shown where the user looks: the title and the armed button's tooltip.
+    EXPECT_EQ(titres_.back(), "Réveil à 07:30 (non enregistré)");
+    EXPECT_EQ(reveil_->infobulle(), " Réveil à 07:30 (non enregistré) ");
+    planificateur_.avancer(1000);
+    EXPECT_EQ(titres_.back(), "Réveil à 07:30 (non enregistré)");
     // No stray file is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(dossier_), {}), 1);
 
@@ -373,6 +396,14 @@ TEST_F(ReveilTest, FichierImpossibleAEcrireUneLigneEtPasDeJob) {
     presser("");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Erreur alarme système : Is a directory\n");
     EXPECT_FALSE(reveil_->reveil_actif());
+    EXPECT_EQ(reveil_->infobulle(), " Réveil ");
+
+    // Once the file can be written again, the words go.
+    fs::remove(dossier_ / temps::REVEIL_FILE);
+    presser("7.30");
+    EXPECT_EQ(titres_.back(), "Réveil à 07:30");
+    EXPECT_EQ(reveil_->infobulle(), " Réveil ");
+    EXPECT_EQ(fichier(), "1,7,30");
 }
 
 TEST_F(ReveilTest, AtIntrouvableUneLigneEtResteArme) {
@@ -390,7 +421,9 @@ TEST_F(ReveilTest, AtIntrouvableUneLigneEtResteArme) {
 TEST_F(ReveilTest, RemiseAAtArgumentEtLigne) {
     creer(true);
     presser("7.5");
-    // The fake `at` has been waited for: its record is complete.
+    // Followed on the timers, not waited for: the press is over at once.
+    EXPECT_TRUE(at_systeme_.occupe());
+    ASSERT_TRUE(test::faire_tourner(planificateur_, [&] { return at_systeme_.occupe(); }));
     std::string quote = "'" + (fs::current_path() / "alarme.wav").string() + "'";
     EXPECT_EQ(lire(dossier_ / "journal.txt"), "at 07:05\naplay " + quote + "\n");
 }
@@ -438,7 +471,14 @@ TEST(RemiseAAt, CheminsHostilesJouentLeFichierEtRienDAutre) {
         fs::remove(racine / "journal.txt", ec);
         fs::remove(racine / "aplay.log", ec);
 
-        ASSERT_EQ(temps::remettre_a_at("07:30", temps::ligne_aplay(son::resource_path("alarme.wav"))), std::nullopt);
+        test::HorlogeFixe horloge;
+        test::PlanificateurVirtuel planificateur{&horloge};
+        temps::AtSysteme at(planificateur, horloge);
+        std::optional<std::optional<std::string>> fin;
+        at.remettre("07:30", temps::ligne_aplay(son::resource_path("alarme.wav")),
+                    [&](const std::optional<std::string>& e) { fin = e; });
+        ASSERT_TRUE(test::faire_tourner(planificateur, [&] { return !fin; }));
+        ASSERT_EQ(*fin, std::nullopt);
         const std::string journal = lire(racine / "journal.txt");
         ASSERT_EQ(journal.rfind("at 07:30\n", 0), 0u) << journal;
         const std::string job = journal.substr(9);
@@ -475,7 +515,13 @@ TEST(RemiseAAt, AtQuiNeLitPasSonEntree) {
     ecrire(racine / "at", "#!/bin/sh\nexit 0\n");
     fs::permissions(racine / "at", fs::perms::owner_all);
     setenv("PATH", (racine.string() + ":" + ancien_path).c_str(), 1);
-    EXPECT_EQ(temps::remettre_a_at("07:30", std::string(4 << 20, 'x')), std::nullopt);
+    test::HorlogeFixe horloge;
+    test::PlanificateurVirtuel planificateur{&horloge};
+    temps::AtSysteme at(planificateur, horloge);
+    std::optional<std::optional<std::string>> fin;
+    at.remettre("07:30", std::string(4 << 20, 'x'), [&](const std::optional<std::string>& e) { fin = e; });
+    ASSERT_TRUE(test::faire_tourner(planificateur, [&] { return !fin; }));
+    EXPECT_EQ(*fin, std::nullopt);
     setenv("PATH", ancien_path.c_str(), 1);
     fs::remove_all(racine);
 }

@@ -156,7 +156,7 @@ TEST_F(BoutonsTempsTest, ReinitialiserArreteLesDeux) {
     demarrer();
     appuyer(btn_minuteur());  // "0" in the field: 195 s
     clic(btn_chrono());    // pauses the countdown
-    appuyer(btn_minuteur());  // a stopwatch reading is a number: 195 s anew
+    appuyer(btn_minuteur());  // on the stopwatch reading: resumes the held time
     ASSERT_EQ(planificateur_->en_attente(100), 1u);
     ASSERT_EQ(planificateur_->en_attente(500), 1u);
     ecran().reinitialiser();

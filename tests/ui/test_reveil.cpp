@@ -97,8 +97,8 @@ TEST_F(ReveilTest, ArmerPuisDesarmerParLeBouton) {
     EXPECT_EQ(titre(), "Réveil à 07:30");
     EXPECT_EQ(texte(), "7.30");
     EXPECT_EQ(fichier(), "1,7,30");
-    // `at` has been waited for: its record is there already.
-    EXPECT_EQ(journal(), (std::vector<std::string>{"at 07:30", ligne_aplay()}));
+    // `at` runs on its own; the window does not wait for it.
+    EXPECT_EQ(attendre_journal(2), (std::vector<std::string>{"at 07:30", ligne_aplay()}));
     EXPECT_EQ(planificateur_->en_attente(1000), 1u);
 
     // The tooltip popup goes with the button it was showing on.
@@ -115,7 +115,30 @@ TEST_F(ReveilTest, ArmerPuisDesarmerParLeBouton) {
     EXPECT_EQ(texte(), "7.30");
     EXPECT_EQ(fichier(), "0,7,30");
     EXPECT_EQ(planificateur_->en_attente(1000), 0u);
-    EXPECT_EQ(attendre_journal(2).size(), 2u);  // no sound, no new job
+    // No sound, no new job: the jobs for 07:30 are looked for (the fake
+    // queue holds none), once `at` is over.
+    ASSERT_TRUE(test::faire_tourner(*planificateur_, [&] { return journal().size() < 3; }));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"at 07:30", ligne_aplay(), "atq"}));
+}
+
+TEST_F(ReveilTest, EtatNonEnregistreVisibleDansLeTitreEtLInfobulle) {
+    // A folder where the state file should be: it cannot be written.
+    fs::create_directory(dossier_ / "vornicelle_reveil.txt");
+    demarrer();
+    vider_journal();
+    ecran().remplacer("7.30");
+    testing::internal::CaptureStdout();
+    presser(bouton());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Erreur alarme système : Is a directory\n");
+    std::string b = bouton();
+    EXPECT_EQ(couleur(b), "#ff4444");  // armed all the same, in memory
+    EXPECT_EQ(titre(), "Réveil à 07:30 (non enregistré)");
+    tcl({"event", "generate", b, "<Enter>"});
+    update();
+    EXPECT_EQ(tcl({b + ".tooltip.label", "cget", "-text"}), " Réveil à 07:30 (non enregistré) ");
+    planificateur_->avancer(1000);
+    EXPECT_EQ(titre(), "Réveil à 07:30 (non enregistré)");
+    EXPECT_TRUE(journal().empty());  // no job without a saved state
 }
 
 TEST_F(ReveilTest, AlarmeStockeeArmeeAuDemarrage) {

@@ -1,0 +1,76 @@
+#!/bin/bash
+# The countdown held by the stopwatch is resumed by real clicks, and the
+# state files are never written where they must not be: a link planted by
+# another user in a sticky folder (as root), a read-only minuteur.cfg.
+. "$(dirname "$0")/lib.sh"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
+
+CFG="$HOME/.config/vornicelle/minuteur.cfg"
+taper() { tk ".ecran delete 0 end; .ecran insert 0 {$1}" >/dev/null; }
+# lecture_minuteur: the first countdown reading the field shows within 2 s
+# (the stopwatch writes it too, ten times a second).
+lecture_minuteur() {
+    local t
+    for _ in $(seq 1 40); do
+        t=$(tk 'set t [.ecran get]; if {[string match "\u23f3*" $t]} {string range $t 2 end} else {}')
+        [ -n "$t" ] && { echo "$t"; return; }
+        sleep 0.05
+    done
+}
+
+# 1. Countdown 10, stopwatch, countdown: it resumes what was held, and the
+# stored duration stays 10.
+demarrer_app
+taper 10
+cliquer 7 1
+sleep 2
+cliquer 7 0  # the stopwatch starts, the countdown pauses
+[ "$(tk 'string match "\u23f1*" [.ecran get]')" = 1 ] || echouer "pas de chrono: $(texte_ecran)"
+cliquer 7 1  # the field holds the stopwatch's reading: a resume (a new start of 10 s would show 00.09)
+lu=$(lecture_minuteur)
+case "$lu" in 00.0[3-8]) ;; *) echouer "le décompte n'a pas repris: '$lu'" ;; esac
+[ "$(cat "$CFG")" = 10 ] || echouer "minuteur.cfg: $(cat "$CFG")"
+[ "$(tk 'set b [grid slaves . -row 7 -column 1]; $b itemcget [lindex [$b find all] end] -text')" = "0.10" ] ||
+    echouer "étiquette du minuteur"
+fermer_app || echouer "statut de sortie $?"
+
+# 2. A read-only minuteur.cfg keeps its content; the countdown runs.
+printf 42 >"$CFG"
+chmod 444 "$CFG"
+demarrer_app
+taper 30
+cliquer 7 1
+lu=$(lecture_minuteur)
+case "$lu" in 00.2[0-9]) ;; *) echouer "le décompte ne tourne pas: '$lu'" ;; esac
+[ "$(cat "$CFG")" = 42 ] || echouer "minuteur.cfg en lecture seule remplacé: $(cat "$CFG")"
+[ "$(ls -A "$(dirname "$CFG")")" = minuteur.cfg ] || echouer "fichiers en trop: $(ls -A "$(dirname "$CFG")")"
+fermer_app || echouer "statut de sortie $?"
+
+# 3. As root, in a sticky folder anyone may write: a "vornicelle_reveil.txt"
+# link that another user planted is refused, its target unchanged, and the
+# window says the alarm is not saved.
+if [ "$(id -u)" -eq 0 ]; then
+    SECRET="$(mktemp /tmp/vornicelle-secret-XXXXXX)"
+    printf 'ne pas toucher' >"$SECRET"
+    chmod 600 "$SECRET"
+    chmod 1777 "$DOSSIER"
+    ln -s "$SECRET" "$DOSSIER/vornicelle_reveil.txt"
+    chown -h nobody "$DOSSIER/vornicelle_reveil.txt"
+    demarrer_app
+    h=$(( (10#$(date +%H) + 2) % 24 )); m=$(( 10#$(date +%M) ))
+    taper "$h.$m"
+    cliquer 7 2
+    [ "$(cat "$SECRET")" = "ne pas toucher" ] || { rm -f "$SECRET"; echouer "écrit à travers le lien"; }
+    rm -f "$SECRET"
+    [ -L "$DOSSIER/vornicelle_reveil.txt" ] || echouer "le lien a été remplacé"
+    [ "$(grep 'Erreur alarme' "$DOSSIER/stdout.txt")" = "Erreur alarme système : Permission denied" ] ||
+        echouer "stdout: $(cat "$DOSSIER/stdout.txt")"
+    [ "$(tk 'string match "*(non enregistr\u00e9)" [wm title .]')" = 1 ] || echouer "titre: $(tk 'wm title .')"
+    ! grep -q '^at ' "$VORNICELLE_TEST_LOG" 2>/dev/null || echouer "job remis sans état enregistré"
+    cliquer 7 2  # disarm, so that closing asks nothing
+    fermer_app || echouer "statut de sortie $?"
+    echo "ok: lien d'un autre utilisateur refusé"
+else
+    echo "lien d'un autre utilisateur: sauté (il faut root)"
+fi
+echo "ok: décompte repris après le chrono, minuteur.cfg en lecture seule gardé"
