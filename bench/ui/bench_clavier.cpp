@@ -35,10 +35,10 @@
 #include "app/application.hpp"
 #include "calc/evaluer.hpp"
 #include "calc/nombre.hpp"
-#include "sound/processus.hpp"
 #include "sound/relais.hpp"
 #include "sound/sons.hpp"
-#include "timekeeping/horloge.hpp"
+#include "system/horloge.hpp"
+#include "system/processus.hpp"
 #include "tk/interp.hpp"
 #include "tk/minuterie.hpp"
 #include "tk/session.hpp"
@@ -58,8 +58,8 @@ public:
 struct Fenetre {
     const tk::Interp& interp;
     tk::MinuterieTcl minuterie;
-    temps::HorlogeSysteme horloge;
-    son::Enfants enfants{minuterie};
+    systeme::HorlogeSysteme horloge;
+    systeme::Enfants enfants{minuterie};
     SonsBanc sons;
     son::LecteurPlay direct{enfants};
     std::unique_ptr<son::LecteurPlay> relaye;

@@ -19,7 +19,7 @@ std::string deux_chiffres(int v) {
 
 }  // namespace
 
-std::string texte_date(const temps::HeureLocale& h) {
+std::string texte_date(const systeme::HeureLocale& h) {
     std::string s = JOURS[static_cast<size_t>(h.jour_semaine % 7)];
     s += " " + deux_chiffres(h.jour) + " " + MOIS[static_cast<size_t>((h.mois + 11) % 12)] + " " + "  " +
          deux_chiffres(h.heure) + ":" + deux_chiffres(h.minute);
@@ -111,9 +111,9 @@ void Application::afficher_date() {
 }
 
 void Application::ouvrir_page() {
-    son::Lancement options;
+    systeme::Lancement options;
     options.sorties_nulles = true;
-    if (auto pid = son::lancer({"xdg-open", PAGE_SITE}, options)) services_.enfants.ajouter(*pid);
+    if (auto pid = systeme::lancer({"xdg-open", PAGE_SITE}, options)) services_.enfants.ajouter(*pid);
 }
 
 void Application::fermer_application() {

@@ -9,12 +9,12 @@
 #include "app/clavier.hpp"
 #include "app/ecran.hpp"
 #include "app/touches_fonction.hpp"
-#include "sound/processus.hpp"
 #include "sound/sons.hpp"
+#include "system/horloge.hpp"
+#include "system/planificateur.hpp"
+#include "system/processus.hpp"
 #include "timekeeping/chrono.hpp"
-#include "timekeeping/horloge.hpp"
 #include "timekeeping/minuteur.hpp"
-#include "timekeeping/planificateur.hpp"
 #include "tk/interp.hpp"
 #include "widgets/echelle.hpp"
 
@@ -26,16 +26,16 @@ inline constexpr const char* PAGE_SITE = "https://vornicelle.example.org/telecha
 
 // What the program uses from the outside world; tests pass their own.
 struct Services {
-    temps::Horloge& horloge;
-    temps::Planificateur& planificateur;
+    systeme::Horloge& horloge;
+    systeme::Planificateur& planificateur;
     son::Sons& sons;
-    son::Enfants& enfants;  // children that are started and not waited for
+    systeme::Enfants& enfants;  // children that are started and not waited for
     std::string home;       // the user's home directory
     Question question = {};  // the close question while an alarm is armed; empty: Tk's own box
 };
 
 // The date line's text for a local time.
-std::string texte_date(const temps::HeureLocale& h);
+std::string texte_date(const systeme::HeureLocale& h);
 
 class Application {
 public:
@@ -80,7 +80,7 @@ private:
     // The alarm clock with its button and the window title while armed.
     ReveilFenetre reveil_{interp_, ecran_, services_.horloge, services_.planificateur, services_.sons, nom_appli,
                           services_.question, echelle_};
-    std::optional<temps::Job> date_job_;
+    std::optional<systeme::Job> date_job_;
 };
 
 }  // namespace app

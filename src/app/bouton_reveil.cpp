@@ -14,8 +14,8 @@ bool question_oui_non(const tk::Interp& interp, const std::string& titre, const 
     return r.ok && r.texte == "yes";
 }
 
-ReveilFenetre::ReveilFenetre(const tk::Interp& interp, temps::Affichage& affichage, const temps::Horloge& horloge,
-                             temps::Planificateur& planificateur, son::Sons& sons, std::string nom_appli,
+ReveilFenetre::ReveilFenetre(const tk::Interp& interp, temps::Affichage& affichage, const systeme::Horloge& horloge,
+                             systeme::Planificateur& planificateur, son::Sons& sons, std::string nom_appli,
                              Question question, widgets::Echelle echelle)
     : interp_(interp),
       echelle_(echelle),

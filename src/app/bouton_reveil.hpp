@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "sound/sons.hpp"
+#include "system/horloge.hpp"
+#include "system/planificateur.hpp"
 #include "timekeeping/affichage.hpp"
-#include "timekeeping/horloge.hpp"
-#include "timekeeping/planificateur.hpp"
 #include "timekeeping/reveil.hpp"
 #include "tk/interp.hpp"
 #include "widgets/echelle.hpp"
@@ -27,8 +27,8 @@ bool question_oui_non(const tk::Interp& interp, const std::string& titre, const 
 class ReveilFenetre {
 public:
     // Without `question`, the close question is Tk's own box.
-    ReveilFenetre(const tk::Interp& interp, temps::Affichage& affichage, const temps::Horloge& horloge,
-                  temps::Planificateur& planificateur, son::Sons& sons, std::string nom_appli, Question question,
+    ReveilFenetre(const tk::Interp& interp, temps::Affichage& affichage, const systeme::Horloge& horloge,
+                  systeme::Planificateur& planificateur, son::Sons& sons, std::string nom_appli, Question question,
                   widgets::Echelle echelle = {});
 
     void charger_reveil() { reveil_.charger_reveil(); }

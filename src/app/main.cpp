@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
     const tk::Interp& interp = session.interp();
     interp.erreurs_vers_stderr();
     tk::MinuterieTcl minuterie;
-    temps::HorlogeSysteme horloge;
-    son::Enfants enfants(minuterie);
+    systeme::HorlogeSysteme horloge;
+    systeme::Enfants enfants(minuterie);
     son::LecteurPlay sons(enfants, relais.get());
     app::Application application(interp, {horloge, minuterie, sons, enfants, dossier_personnel()});
     application.demarrer();

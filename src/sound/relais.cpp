@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-#include "sound/processus.hpp"
+#include "system/processus.hpp"
 
 namespace son {
 namespace {
@@ -36,9 +36,9 @@ constexpr int DELAI_RECOLTE_MS = 250;
                 std::vector<std::string> argv;
                 for (const char* c = tampon.data(); c < tampon.data() + n; c += argv.back().size() + 1)
                     argv.emplace_back(c);
-                Lancement options;
+                systeme::Lancement options;
                 options.sorties_nulles = true;
-                if (lancer(argv, options)) ++en_cours;
+                if (systeme::lancer(argv, options)) ++en_cours;
             }
         }
         while (en_cours && waitpid(-1, nullptr, WNOHANG) > 0) --en_cours;

@@ -30,10 +30,11 @@ public:
     // is waited for here. Players still running are left to play out.
     ~Relais();
 
-    // Hands `argv` to the helper, which starts it as lancer() does with the
-    // standard output and error on /dev/null. Never blocks: false when the
-    // message could not be handed over (helper gone, socket full, argument
-    // vector too long), and the caller should start the player itself.
+    // Hands `argv` to the helper, which starts it as systeme::lancer()
+    // does with the standard output and error on /dev/null. Never blocks:
+    // false when the message could not be handed over (helper gone, socket
+    // full, argument vector too long), and the caller should start the
+    // player itself.
     bool lancer(const std::vector<std::string>& argv);
 
     pid_t pid() const { return pid_; }

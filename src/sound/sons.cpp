@@ -63,9 +63,9 @@ void LecteurPlay::joue_son(std::string_view nom) {
     auto argv = arguments_play(nom, resource_path("vornicelle.wav"));
     if (!argv) return;
     if (relais_ && relais_->lancer(*argv)) return;
-    Lancement options;
+    systeme::Lancement options;
     options.sorties_nulles = true;
-    if (auto pid = lancer(*argv, options)) enfants_.ajouter(*pid);
+    if (auto pid = systeme::lancer(*argv, options)) enfants_.ajouter(*pid);
 }
 
 }  // namespace son

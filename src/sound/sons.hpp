@@ -8,9 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sound/processus.hpp"
 #include "sound/relais.hpp"
-#include "timekeeping/planificateur.hpp"
+#include "system/processus.hpp"
 
 namespace son {
 
@@ -51,11 +50,11 @@ public:
 // sound goes on.
 class LecteurPlay final : public Sons {
 public:
-    explicit LecteurPlay(Enfants& enfants, Relais* relais = nullptr) : enfants_(enfants), relais_(relais) {}
+    explicit LecteurPlay(systeme::Enfants& enfants, Relais* relais = nullptr) : enfants_(enfants), relais_(relais) {}
     void joue_son(std::string_view nom) override;
 
 private:
-    Enfants& enfants_;
+    systeme::Enfants& enfants_;
     Relais* relais_;
 };
 

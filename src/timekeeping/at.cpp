@@ -11,7 +11,7 @@
 #include <ctime>
 #include <sstream>
 
-#include "sound/processus.hpp"
+#include "system/processus.hpp"
 
 namespace temps {
 namespace {
@@ -219,7 +219,7 @@ void AtSysteme::executer(std::vector<std::string> argv, std::string entree, bool
     // be descriptor 0 or 1: it must then survive the exec.
     if (tube_entree[0] == STDIN_FILENO) ::fcntl(tube_entree[0], F_SETFD, 0);
     if (tube_sortie[1] == STDOUT_FILENO) ::fcntl(tube_sortie[1], F_SETFD, 0);
-    std::optional<pid_t> pid = son::lancer_relie(p.argv, tube_entree[0], tube_sortie[1]);
+    std::optional<pid_t> pid = systeme::lancer_relie(p.argv, tube_entree[0], tube_sortie[1]);
     const int erreur = errno;
     ::close(tube_entree[0]);
     if (tube_sortie[1] >= 0) ::close(tube_sortie[1]);
@@ -251,7 +251,7 @@ void AtSysteme::fermer(Programme& p) {
 void AtSysteme::sonder() {
     std::erase_if(abandonnes_, [](pid_t pid) {
         bool fini = false;
-        son::fin_sans_attendre(pid, fini);
+        systeme::fin_sans_attendre(pid, fini);
         return fini;
     });
     if (courant_) {
@@ -287,7 +287,7 @@ void AtSysteme::sonder() {
         };
         lire();
         bool fini = false;
-        std::optional<int> statut = son::fin_sans_attendre(p.pid, fini);
+        std::optional<int> statut = systeme::fin_sans_attendre(p.pid, fini);
         Resultat r;
         if (fini) {
             lire();  // what it wrote just before its end

@@ -13,10 +13,15 @@
 #include <string_view>
 #include <vector>
 
-#include "timekeeping/horloge.hpp"
-#include "timekeeping/planificateur.hpp"
+#include "system/horloge.hpp"
+#include "system/planificateur.hpp"
 
 namespace temps {
+
+// The system layer's clock and timers, under the names the timekeeping code uses.
+using systeme::Horloge;
+using systeme::Job;
+using systeme::Planificateur;
 
 // `texte` as one word for /bin/sh: in single quotes, every ' written as '\''.
 // Nothing inside is expanded, whatever the text holds (blanks, quotes, $(…),

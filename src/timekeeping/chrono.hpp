@@ -7,12 +7,17 @@
 #include <optional>
 #include <string>
 
+#include "system/horloge.hpp"
+#include "system/planificateur.hpp"
 #include "timekeeping/affichage.hpp"
-#include "timekeeping/horloge.hpp"
 #include "timekeeping/minuteur.hpp"
-#include "timekeeping/planificateur.hpp"
 
 namespace temps {
+
+// The system layer's clock and timers, under the names the timekeeping code uses.
+using systeme::Horloge;
+using systeme::Job;
+using systeme::Planificateur;
 
 inline constexpr int PERIODE_CHRONO_MS = 100;
 

@@ -9,7 +9,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include "timekeeping/fichiers.hpp"
+#include "system/fichiers.hpp"
 
 namespace temps {
 namespace {
@@ -236,7 +236,7 @@ void Minuteur::reset_minuteur() {
 void Minuteur::charger_minuteur() {
     etat_.minuteur_duree = 0;
     // No duration file is ever this long: anything longer is not one.
-    std::optional<std::string> contenu = lire_fichier(minuteur_file_, 64 * 1024);
+    std::optional<std::string> contenu = systeme::lire_fichier(minuteur_file_, 64 * 1024);
     if (contenu) etat_.minuteur_duree = lire_duree_stockee(*contenu).value_or(0);
 }
 
@@ -247,7 +247,8 @@ void Minuteur::sauvegarder_minuteur() {
     // Replaced whole through a fresh file: our own link is followed and stays
     // a link, anyone else's is refused, a read-only file is kept. A failure
     // leaves the old file as it was and is not reported.
-    static_cast<void>(remplacer_fichier(minuteur_file_, std::to_string(etat_.minuteur_duree), Existant::remplace));
+    static_cast<void>(systeme::remplacer_fichier(minuteur_file_, std::to_string(etat_.minuteur_duree),
+                                                 systeme::Existant::remplace));
 }
 
 }  // namespace temps

@@ -15,11 +15,16 @@
 #include <string_view>
 
 #include "sound/sons.hpp"
+#include "system/horloge.hpp"
+#include "system/planificateur.hpp"
 #include "timekeeping/affichage.hpp"
-#include "timekeeping/horloge.hpp"
-#include "timekeeping/planificateur.hpp"
 
 namespace temps {
+
+// The system layer's clock and timers, under the names the timekeeping code uses.
+using systeme::Horloge;
+using systeme::Job;
+using systeme::Planificateur;
 
 inline constexpr std::int64_t DUREE_DEFAUT = 195;  // 3 min 15 s
 inline constexpr int PERIODE_MINUTEUR_MS = 500;

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "system/fichiers.hpp"
 #include "timekeeping/at.hpp"
-#include "timekeeping/fichiers.hpp"
 
 namespace temps {
 namespace {
@@ -125,7 +125,7 @@ std::optional<std::string> ecrire_fichier_reveil(const std::string& nom, std::st
     // the folder may be a shared one such as /tmp), a file we may not write
     // stays as it is, and where no fresh file can be made beside it, the file
     // itself is written in place, without its risk of a truncated state file.
-    return remplacer_fichier(nom, contenu, Existant::respecte);
+    return systeme::remplacer_fichier(nom, contenu, systeme::Existant::respecte);
 }
 
 Reveil::Reveil(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, son::Sons& sons,
@@ -187,7 +187,7 @@ void Reveil::reveil() {
 
 void Reveil::verifier_reveil() {
     if (!reveil_actif_) return;
-    HeureLocale maintenant = horloge_.locale();
+    systeme::HeureLocale maintenant = horloge_.locale();
     if (maintenant.heure == reveil_heure_.heure && maintenant.minute == reveil_heure_.minute) {
         sonner();
         return;
@@ -229,7 +229,7 @@ void Reveil::sauvegarder_reveil() {
 void Reveil::charger_reveil() {
     std::optional<EtatReveil> etat;
     // Any length is read; a folder, a named pipe or a device reads as no file.
-    if (auto contenu = lire_fichier(REVEIL_FILE)) etat = lire_etat_reveil(*contenu);
+    if (auto contenu = systeme::lire_fichier(REVEIL_FILE)) etat = lire_etat_reveil(*contenu);
     if (!etat) {
         reveil_actif_ = false;
         reveil_heure_ = HeureReveil{};

@@ -10,12 +10,17 @@
 #include <string_view>
 
 #include "sound/sons.hpp"
+#include "system/horloge.hpp"
+#include "system/planificateur.hpp"
 #include "timekeeping/affichage.hpp"
 #include "timekeeping/at.hpp"
-#include "timekeeping/horloge.hpp"
-#include "timekeeping/planificateur.hpp"
 
 namespace temps {
+
+// The system layer's clock and timers, under the names the timekeeping code uses.
+using systeme::Horloge;
+using systeme::Job;
+using systeme::Planificateur;
 
 // Relative on purpose: the state lives in the current working directory.
 inline constexpr const char* REVEIL_FILE = "vornicelle_reveil.txt";

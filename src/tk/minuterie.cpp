@@ -21,14 +21,14 @@ MinuterieTcl::~MinuterieTcl() {
     }
 }
 
-temps::Job MinuterieTcl::planifier(int delai_ms, std::function<void()> action) {
+systeme::Job MinuterieTcl::planifier(int delai_ms, std::function<void()> action) {
     auto* a = new Attente{this, ++suivant_, nullptr, std::move(action)};
     a->jeton = Tcl_CreateTimerHandler(delai_ms < 0 ? 0 : delai_ms, expirer, a);
     attente_.emplace(a->id, a);
-    return temps::Job{a->id};
+    return systeme::Job{a->id};
 }
 
-void MinuterieTcl::annuler(temps::Job job) {
+void MinuterieTcl::annuler(systeme::Job job) {
     auto it = attente_.find(job.id);
     if (it == attente_.end()) return;  // already run or cancelled
     Tcl_DeleteTimerHandler(it->second->jeton);

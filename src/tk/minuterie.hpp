@@ -7,19 +7,19 @@
 #include <functional>
 #include <unordered_map>
 
-#include "timekeeping/planificateur.hpp"
+#include "system/planificateur.hpp"
 
 namespace tk {
 
-class MinuterieTcl final : public temps::Planificateur {
+class MinuterieTcl final : public systeme::Planificateur {
 public:
     MinuterieTcl() = default;
     MinuterieTcl(const MinuterieTcl&) = delete;
     MinuterieTcl& operator=(const MinuterieTcl&) = delete;
     ~MinuterieTcl() override;
 
-    temps::Job planifier(int delai_ms, std::function<void()> action) override;
-    void annuler(temps::Job job) override;
+    systeme::Job planifier(int delai_ms, std::function<void()> action) override;
+    void annuler(systeme::Job job) override;
 
     std::size_t en_attente() const { return attente_.size(); }
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "sound/sons.hpp"
-#include "timekeeping/planificateur.hpp"
+#include "system/planificateur.hpp"
 
 namespace {
 
@@ -57,10 +57,10 @@ std::string enfants_de(pid_t pid) {
 
 // A planner that never runs anything: the direct path's children are not
 // looked at here.
-class SansMinuterie final : public temps::Planificateur {
+class SansMinuterie final : public systeme::Planificateur {
 public:
-    temps::Job planifier(int, std::function<void()>) override { return {}; }
-    void annuler(temps::Job) override {}
+    systeme::Job planifier(int, std::function<void()>) override { return {}; }
+    void annuler(systeme::Job) override {}
 };
 
 // The fake player on PATH, logging into a scratch folder, before the
@@ -91,7 +91,7 @@ TEST_F(Relais, StartsEachPlayerWithItsArgumentsAndCollectsIt) {
     auto relais = son::Relais::demarrer();
     ASSERT_TRUE(relais);
     SansMinuterie minuterie;
-    son::Enfants enfants(minuterie);
+    systeme::Enfants enfants(minuterie);
     son::LecteurPlay lecteur(enfants, relais.get());
     lecteur.joue_son("clic");
     lecteur.joue_son("erreur");
@@ -131,7 +131,7 @@ TEST_F(Relais, AGoneHelperSendsTheCallerBackToItsOwnStart) {
 
     // The player then starts from the caller, as a child of its own.
     SansMinuterie minuterie;
-    son::Enfants enfants(minuterie);
+    systeme::Enfants enfants(minuterie);
     son::LecteurPlay lecteur(enfants, relais.get());
     lecteur.joue_son("alarme");
     EXPECT_TRUE(attendre_que([&] { return journal().find("trim 0.3 0.8\n") != std::string::npos; })) << journal();

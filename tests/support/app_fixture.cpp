@@ -21,9 +21,9 @@ void AppTest::SetUp() {
     setenv("PATH", (std::string(VORNICELLE_FAKE_BIN) + ":" + environnement_->path()).c_str(), 1);
     setenv("HOME", dossier_.c_str(), 1);
     setenv("VORNICELLE_TEST_LOG", (dossier_ / "journal.txt").c_str(), 1);
-    horloge_.heure = temps::HeureLocale{9, 7, 0, 5, 1};
+    horloge_.heure = systeme::HeureLocale{9, 7, 0, 5, 1};
     planificateur_ = std::make_unique<PlanificateurVirtuel>(&horloge_);
-    enfants_ = std::make_unique<son::Enfants>(*planificateur_);
+    enfants_ = std::make_unique<systeme::Enfants>(*planificateur_);
     sons_ = std::make_unique<son::LecteurPlay>(*enfants_);
 }
 

@@ -41,7 +41,7 @@ protected:
     std::optional<EnvironnementSauve> environnement_;  // put back in TearDown
     HorlogeFixe horloge_;
     std::unique_ptr<PlanificateurVirtuel> planificateur_;
-    std::unique_ptr<son::Enfants> enfants_;
+    std::unique_ptr<systeme::Enfants> enfants_;
     std::unique_ptr<son::Sons> sons_;
     std::unique_ptr<app::Application> application_;
 };

@@ -11,32 +11,32 @@
 #include <vector>
 
 #include "sound/sons.hpp"
+#include "system/horloge.hpp"
+#include "system/planificateur.hpp"
 #include "timekeeping/affichage.hpp"
-#include "timekeeping/horloge.hpp"
-#include "timekeeping/planificateur.hpp"
 
 namespace test {
 
-class HorlogeFixe final : public temps::Horloge {
+class HorlogeFixe final : public systeme::Horloge {
 public:
     double maintenant() const override { return secondes; }
-    temps::HeureLocale locale() const override { return heure; }
+    systeme::HeureLocale locale() const override { return heure; }
     double secondes = 1'700'000'000.0;
-    temps::HeureLocale heure{};
+    systeme::HeureLocale heure{};
 };
 
 // Timers on a virtual time line; `avancer` moves it and runs what falls due,
 // in order, moving the linked clock along.
-class PlanificateurVirtuel final : public temps::Planificateur {
+class PlanificateurVirtuel final : public systeme::Planificateur {
 public:
     explicit PlanificateurVirtuel(HorlogeFixe* horloge = nullptr) : horloge_(horloge) {}
 
-    temps::Job planifier(int delai_ms, std::function<void()> action) override {
+    systeme::Job planifier(int delai_ms, std::function<void()> action) override {
         std::uint64_t id = ++suivant_;
         attente_.emplace(id, Entree{maintenant_ms_ + std::max(delai_ms, 0), delai_ms, std::move(action)});
-        return temps::Job{id};
+        return systeme::Job{id};
     }
-    void annuler(temps::Job job) override { attente_.erase(job.id); }
+    void annuler(systeme::Job job) override { attente_.erase(job.id); }
 
     void avancer(std::int64_t ms) {
         std::int64_t fin = maintenant_ms_ + ms;

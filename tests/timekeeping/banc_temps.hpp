@@ -20,14 +20,14 @@ namespace test {
 
 // The fixed clock, plus `pas` seconds at every reading, so that time passes
 // inside a press as it does for real.
-class HorlogeQuiAvance final : public temps::Horloge {
+class HorlogeQuiAvance final : public systeme::Horloge {
 public:
     explicit HorlogeQuiAvance(HorlogeFixe& fixe) : fixe_(fixe) {}
     double maintenant() const override {
         fixe_.secondes += pas;
         return fixe_.secondes;
     }
-    temps::HeureLocale locale() const override { return fixe_.locale(); }
+    systeme::HeureLocale locale() const override { return fixe_.locale(); }
     double pas = 0;
 
 private:

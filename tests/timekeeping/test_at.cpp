@@ -19,7 +19,7 @@
 #include <set>
 
 #include "fakes.hpp"
-#include "sound/processus.hpp"
+#include "system/processus.hpp"
 #include "timekeeping/at.hpp"
 
 namespace {
@@ -41,7 +41,7 @@ void script(const fs::path& p, const std::string& corps) {
 std::string sortie_de(const std::vector<std::string>& argv, const std::string& entree = "") {
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return "<tube>";
-    auto pid = son::lancer_relie(argv, in[0], out[1]);
+    auto pid = systeme::lancer_relie(argv, in[0], out[1]);
     ::close(in[0]);
     ::close(out[1]);
     if (pid) static_cast<void>(::write(in[1], entree.data(), entree.size()));
@@ -50,7 +50,7 @@ std::string sortie_de(const std::vector<std::string>& argv, const std::string& e
     char buf[4096];
     for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) r.append(buf, static_cast<size_t>(n));
     ::close(out[0]);
-    if (pid) son::attendre(*pid);
+    if (pid) systeme::attendre(*pid);
     return r;
 }
 

@@ -17,7 +17,7 @@
 #include <sstream>
 
 #include "fakes.hpp"
-#include "sound/processus.hpp"
+#include "system/processus.hpp"
 #include "timekeeping/at.hpp"
 #include "timekeeping/reveil.hpp"
 
@@ -66,7 +66,7 @@ protected:
         ancien_path_ = path ? path : "/usr/bin:/bin";
         setenv("PATH", (std::string(VORNICELLE_FAKE_BIN) + ":" + ancien_path_).c_str(), 1);
         setenv("VORNICELLE_TEST_LOG", (dossier_ / "journal.txt").c_str(), 1);
-        horloge_.heure = temps::HeureLocale{9, 7, 0, 5, 1};
+        horloge_.heure = systeme::HeureLocale{9, 7, 0, 5, 1};
     }
     void TearDown() override {
         reveil_.reset();
@@ -486,9 +486,9 @@ TEST(RemiseAAt, CheminsHostilesJouentLeFichierEtRienDAutre) {
 
         // Run the recorded job as `at` does, with /bin/sh, from that folder.
         ecrire(cas / "job", job);
-        auto pid = son::lancer({"sh", (cas / "job").string()});
+        auto pid = systeme::lancer({"sh", (cas / "job").string()});
         ASSERT_TRUE(pid);
-        auto statut = son::attendre(*pid);
+        auto statut = systeme::attendre(*pid);
         ASSERT_TRUE(statut);
         EXPECT_TRUE(WIFEXITED(*statut) && WEXITSTATUS(*statut) == 0);
         EXPECT_EQ(lire(racine / "aplay.log"), fichier + std::string(1, '\0'));

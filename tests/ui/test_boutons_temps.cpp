@@ -184,7 +184,7 @@ protected:
         application_.reset();
         BoutonsTempsTest::TearDown();
     }
-    temps::HorlogeSysteme horloge_reelle_;
+    systeme::HorlogeSysteme horloge_reelle_;
     tk::MinuterieTcl minuterie_;
 };
 

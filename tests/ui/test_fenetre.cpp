@@ -14,7 +14,7 @@ using test::AppTest;
 
 TEST(TexteDate, JoursMoisEtBlancs) {
     struct Cas {
-        temps::HeureLocale h;
+        systeme::HeureLocale h;
         const char* attendu;
     };
     const Cas cas[] = {

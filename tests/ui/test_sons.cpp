@@ -13,8 +13,8 @@
 
 #include "app/clavier.hpp"
 #include "app_fixture.hpp"
-#include "sound/processus.hpp"
 #include "sound/sons.hpp"
+#include "system/processus.hpp"
 
 namespace {
 
@@ -131,7 +131,7 @@ TEST_F(SonsTest, LecteurImpossibleALancerLActionContinue) {
         SCOPED_TRACE(dossier);
         setenv("PATH", (dossier_ / dossier).c_str(), 1);
         errno = 0;
-        EXPECT_EQ(son::lancer({"play", "x.wav"}), std::nullopt);
+        EXPECT_EQ(systeme::lancer({"play", "x.wav"}), std::nullopt);
         EXPECT_EQ(errno, erreur);
 
         ecran().reinitialiser();
@@ -170,25 +170,25 @@ TEST_F(SonsTest, PasDeZombieApresDeNombreuxClics) {
     attendre_fin_des_enfants();
     EXPECT_EQ(compter(etats_enfants(), 'Z'), 1u);
     // ...and the timer, pending while any is outstanding, the last one.
-    EXPECT_EQ(planificateur_->en_attente(son::Enfants::DELAI_RECOLTE_MS), 1u);
-    planificateur_->avancer(son::Enfants::DELAI_RECOLTE_MS);
+    EXPECT_EQ(planificateur_->en_attente(systeme::Enfants::DELAI_RECOLTE_MS), 1u);
+    planificateur_->avancer(systeme::Enfants::DELAI_RECOLTE_MS);
     EXPECT_EQ(compter(etats_enfants(), 'Z'), 0u);
     EXPECT_EQ(enfants_->recolter(), 0u);
     // With nothing outstanding the timer stops.
-    EXPECT_EQ(planificateur_->en_attente(son::Enfants::DELAI_RECOLTE_MS), 0u);
+    EXPECT_EQ(planificateur_->en_attente(systeme::Enfants::DELAI_RECOLTE_MS), 0u);
 }
 
 TEST_F(SonsTest, SeulsNosLecteursSontRecoltes) {
     // Another child, waited for by whoever started it (as `at` is).
-    auto autre = son::lancer({"sh", "-c", "exit 7"});
+    auto autre = systeme::lancer({"sh", "-c", "exit 7"});
     ASSERT_TRUE(autre);
     for (int i = 0; i < 5; ++i) sons_->joue_son("clic");
     attendre_journal(5);
     attendre_fin_des_enfants();
-    planificateur_->avancer(son::Enfants::DELAI_RECOLTE_MS);
+    planificateur_->avancer(systeme::Enfants::DELAI_RECOLTE_MS);
     EXPECT_EQ(enfants_->recolter(), 0u);
     // Its exit status is still there for its owner.
-    auto statut = son::attendre(*autre);
+    auto statut = systeme::attendre(*autre);
     ASSERT_TRUE(statut);
     EXPECT_TRUE(WIFEXITED(*statut));
     EXPECT_EQ(WEXITSTATUS(*statut), 7);
@@ -207,9 +207,9 @@ TEST(Lancer, SignauxParDefautDansLEnfant) {
     const std::pair<const char*, int> cas[] = {{"kill -PIPE $$; exit 3", SIGPIPE}, {"kill -TERM $$; exit 3", SIGTERM}};
     for (auto [script, signal] : cas) {
         SCOPED_TRACE(script);
-        auto pid = son::lancer({"sh", "-c", script});
+        auto pid = systeme::lancer({"sh", "-c", script});
         ASSERT_TRUE(pid);
-        auto statut = son::attendre(*pid);
+        auto statut = systeme::attendre(*pid);
         ASSERT_TRUE(statut);
         ASSERT_TRUE(WIFSIGNALED(*statut)) << "sortie " << WEXITSTATUS(*statut);
         EXPECT_EQ(WTERMSIG(*statut), signal);
@@ -220,12 +220,12 @@ TEST(Lancer, SignauxParDefautDansLEnfant) {
 
 TEST(Lancer, SortiesNullesEtEntree) {
     // Both outputs go to /dev/null, not to ours.
-    son::Lancement nulles;
+    systeme::Lancement nulles;
     nulles.sorties_nulles = true;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    auto pid = son::lancer({"sh", "-c", "echo sortie; echo erreur >&2"}, nulles);
-    std::optional<int> statut = pid ? son::attendre(*pid) : std::nullopt;
+    auto pid = systeme::lancer({"sh", "-c", "echo sortie; echo erreur >&2"}, nulles);
+    std::optional<int> statut = pid ? systeme::attendre(*pid) : std::nullopt;
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_TRUE(statut);
@@ -240,15 +240,15 @@ TEST(Lancer, SortiesNullesEtEntree) {
     int fd = mkstemp(modele);
     ASSERT_GE(fd, 0);
     close(fd);
-    son::Lancement entree;
+    systeme::Lancement entree;
     entree.entree = tube[0];
-    pid = son::lancer({"sh", "-c", "cat > \"$0\"", modele}, entree);
+    pid = systeme::lancer({"sh", "-c", "cat > \"$0\"", modele}, entree);
     close(tube[0]);
     ASSERT_TRUE(pid);
     const std::string ligne = "echo 'réveil'\n";
     EXPECT_EQ(write(tube[1], ligne.data(), ligne.size()), static_cast<ssize_t>(ligne.size()));
     close(tube[1]);
-    statut = son::attendre(*pid);
+    statut = systeme::attendre(*pid);
     ASSERT_TRUE(statut);
     EXPECT_EQ(*statut, 0);
     std::ifstream in(modele);
@@ -258,7 +258,7 @@ TEST(Lancer, SortiesNullesEtEntree) {
 
     // Nothing to start.
     errno = 0;
-    EXPECT_EQ(son::lancer({}), std::nullopt);
+    EXPECT_EQ(systeme::lancer({}), std::nullopt);
     EXPECT_EQ(errno, EINVAL);
 }
 

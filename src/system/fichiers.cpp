@@ -1,4 +1,4 @@
-#include "timekeeping/fichiers.hpp"
+#include "system/fichiers.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
-namespace temps {
+namespace systeme {
 namespace {
 
 std::string raison(int erreur) { return std::strerror(erreur); }
@@ -173,4 +173,4 @@ std::optional<std::string> remplacer_fichier(const std::string& chemin, std::str
     return std::nullopt;
 }
 
-}  // namespace temps
+}  // namespace systeme

@@ -2,7 +2,7 @@
 // without real time passing.
 #pragma once
 
-namespace temps {
+namespace systeme {
 
 // Local calendar time, as the date line and the alarm read it.
 struct HeureLocale {
@@ -28,4 +28,4 @@ public:
     HeureLocale locale() const override;
 };
 
-}  // namespace temps
+}  // namespace systeme

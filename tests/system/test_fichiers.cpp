@@ -16,12 +16,12 @@
 #include <iterator>
 #include <vector>
 
-#include "timekeeping/fichiers.hpp"
+#include "system/fichiers.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using temps::Existant;
+using systeme::Existant;
 
 std::string lire(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -37,7 +37,7 @@ using test::en_utilisateur_ordinaire;
 // for "Permission denied", 2 for any other reason.
 int remplacer_en_utilisateur(const fs::path& p, Existant existant) {
     return en_utilisateur_ordinaire([&] {
-        auto e = temps::remplacer_fichier(p.string(), "neuf", existant);
+        auto e = systeme::remplacer_fichier(p.string(), "neuf", existant);
         return !e ? 0 : *e == "Permission denied" ? 1 : 2;
     });
 }
@@ -85,16 +85,16 @@ TEST_F(Fichiers, LireToutLeFichierOuRien) {
     for (const auto& c : cas) {
         SCOPED_TRACE(c.contenu.size());
         ecrire(p, c.contenu);
-        EXPECT_EQ(temps::lire_fichier(p.string(), c.taille_max),
+        EXPECT_EQ(systeme::lire_fichier(p.string(), c.taille_max),
                   c.lu ? std::optional<std::string>(c.contenu) : std::nullopt);
     }
-    EXPECT_EQ(temps::lire_fichier(p.string()), std::string(10000, 'x'));  // no limit by default
+    EXPECT_EQ(systeme::lire_fichier(p.string()), std::string(10000, 'x'));  // no limit by default
 
     // Missing, a folder, or a named pipe nobody writes to (read without waiting).
-    EXPECT_EQ(temps::lire_fichier((dossier_ / "absent").string()), std::nullopt);
-    EXPECT_EQ(temps::lire_fichier(dossier_.string()), std::nullopt);
+    EXPECT_EQ(systeme::lire_fichier((dossier_ / "absent").string()), std::nullopt);
+    EXPECT_EQ(systeme::lire_fichier(dossier_.string()), std::nullopt);
     ASSERT_EQ(mkfifo((dossier_ / "tube").c_str(), 0600), 0);
-    EXPECT_EQ(temps::lire_fichier((dossier_ / "tube").string()), std::nullopt);
+    EXPECT_EQ(systeme::lire_fichier((dossier_ / "tube").string()), std::nullopt);
 }
 
 TEST_F(Fichiers, NotreLienEstSuiviEtResteUnLien) {
@@ -105,7 +105,7 @@ TEST_F(Fichiers, NotreLienEstSuiviEtResteUnLien) {
     fs::create_symlink("relais", dossier_ / "lien");
     for (Existant existant : {Existant::respecte, Existant::remplace}) {
         const std::string texte = existant == Existant::respecte ? "respecte" : "remplace";
-        EXPECT_EQ(temps::remplacer_fichier((dossier_ / "lien").string(), texte, existant), std::nullopt);
+        EXPECT_EQ(systeme::remplacer_fichier((dossier_ / "lien").string(), texte, existant), std::nullopt);
         EXPECT_TRUE(fs::is_symlink(dossier_ / "lien"));
         EXPECT_TRUE(fs::is_symlink(dossier_ / "relais"));
         EXPECT_EQ(lire(ailleurs / "cible"), texte);
@@ -114,12 +114,12 @@ TEST_F(Fichiers, NotreLienEstSuiviEtResteUnLien) {
     }
     // A link to nowhere yet: the file is made where it points.
     fs::create_symlink("nouveau", dossier_ / "pendant");
-    EXPECT_EQ(temps::remplacer_fichier((dossier_ / "pendant").string(), "1,7,30"), std::nullopt);
+    EXPECT_EQ(systeme::remplacer_fichier((dossier_ / "pendant").string(), "1,7,30"), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(dossier_ / "pendant"));
     EXPECT_EQ(lire(dossier_ / "nouveau"), "1,7,30");
     // A loop of links is no file.
     fs::create_symlink("boucle", dossier_ / "boucle");
-    EXPECT_EQ(temps::remplacer_fichier((dossier_ / "boucle").string(), "x"),
+    EXPECT_EQ(systeme::remplacer_fichier((dossier_ / "boucle").string(), "x"),
               std::optional<std::string>(std::strerror(ELOOP)));
 }
 
@@ -139,7 +139,7 @@ TEST_F(Fichiers, LienDUnAutreUtilisateurRefuse) {
     fs::create_symlink(lien, partage / "le_mien");
     for (const fs::path& p : {lien, partage / "le_mien"}) {
         for (Existant existant : {Existant::respecte, Existant::remplace}) {
-            EXPECT_EQ(temps::remplacer_fichier(p.string(), "1,6,45", existant),
+            EXPECT_EQ(systeme::remplacer_fichier(p.string(), "1,6,45", existant),
                       std::optional<std::string>("Permission denied"));
             EXPECT_EQ(lire(secret), "à root");
             EXPECT_TRUE(fs::is_symlink(lien));
@@ -153,7 +153,7 @@ TEST_F(Fichiers, FichierEnLectureSeuleGardeMemePourRoot) {
     for (Existant existant : {Existant::respecte, Existant::remplace}) {
         ecrire(p, "42");
         fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        EXPECT_EQ(temps::remplacer_fichier(p.string(), "90", existant),
+        EXPECT_EQ(systeme::remplacer_fichier(p.string(), "90", existant),
                   std::optional<std::string>("Permission denied"));
         EXPECT_EQ(lire(p), "42");
         EXPECT_EQ(entrees(dossier_), 1);
@@ -183,7 +183,7 @@ TEST_F(Fichiers, TemporairesAbandonnesRetires) {
         ecrire(dossier_ / (".f." + m + ".7"), "x");  // someone else's
         ASSERT_EQ(::chown((dossier_ / (".f." + m + ".7")).c_str(), 65534, 65534), 0);
     }
-    EXPECT_EQ(temps::remplacer_fichier((dossier_ / "f").string(), "neuf", Existant::remplace), std::nullopt);
+    EXPECT_EQ(systeme::remplacer_fichier((dossier_ / "f").string(), "neuf", Existant::remplace), std::nullopt);
     EXPECT_EQ(lire(dossier_ / "f"), "neuf");
     for (const auto& [nom, reste] : fichiers) EXPECT_EQ(fs::exists(dossier_ / nom), reste) << nom;
     EXPECT_TRUE(fs::is_directory(dossier_ / (".f." + m + ".9")));
@@ -200,7 +200,7 @@ TEST_F(Fichiers, DroitsDuFichierGardesOuNon) {
         SCOPED_TRACE(existant == Existant::respecte ? "respecte" : "remplace");
         ecrire(p, "un contenu plus long que le nouveau");
         fs::permissions(p, mode);
-        EXPECT_EQ(temps::remplacer_fichier(p.string(), "neuf", existant), std::nullopt);
+        EXPECT_EQ(systeme::remplacer_fichier(p.string(), "neuf", existant), std::nullopt);
         EXPECT_EQ(lire(p), "neuf");
         EXPECT_EQ(fs::status(p).permissions() & fs::perms::all,
                   existant == Existant::respecte ? mode : mode | fs::perms::group_read | fs::perms::others_read);
@@ -239,7 +239,7 @@ TEST_F(Fichiers, EchecDuRenommageNeLaisseRien) {
     // A folder at the file's place: the fresh file cannot be renamed over it.
     fs::create_directory(dossier_ / "f");
     for (Existant existant : {Existant::respecte, Existant::remplace}) {
-        EXPECT_EQ(temps::remplacer_fichier((dossier_ / "f").string(), "neuf", existant),
+        EXPECT_EQ(systeme::remplacer_fichier((dossier_ / "f").string(), "neuf", existant),
                   std::optional<std::string>("Is a directory"));
         EXPECT_EQ(entrees(dossier_), 1);
         EXPECT_TRUE(fs::is_directory(dossier_ / "f"));

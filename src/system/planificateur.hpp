@@ -1,12 +1,13 @@
-// One-shot timers with cancellable handles, injectable so that the
-// timekeeping logic runs in tests without real time passing.
+// One-shot timers with cancellable handles, injectable so that what runs
+// on them (the timekeeping logic, the reaping of children) is tested
+// without real time passing.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 
-namespace temps {
+namespace systeme {
 
 // Handle of a pending one-shot timer. Cancelling a handle whose timer has
 // already run or been cancelled has no effect.
@@ -31,4 +32,4 @@ inline void annuler_et_oublier(Planificateur& p, std::optional<Job>& job) {
     }
 }
 
-}  // namespace temps
+}  // namespace systeme

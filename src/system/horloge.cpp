@@ -1,9 +1,9 @@
-#include "timekeeping/horloge.hpp"
+#include "system/horloge.hpp"
 
 #include <chrono>
 #include <ctime>
 
-namespace temps {
+namespace systeme {
 
 double HorlogeSysteme::maintenant() const {
     using namespace std::chrono;
@@ -23,4 +23,4 @@ HeureLocale HorlogeSysteme::locale() const {
     return h;
 }
 
-}  // namespace temps
+}  // namespace systeme

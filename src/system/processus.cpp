@@ -1,4 +1,4 @@
-#include "sound/processus.hpp"
+#include "system/processus.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace son {
+namespace systeme {
 namespace {
 
 // posix_spawn's attribute and file-action objects, released on every path.
@@ -156,4 +156,4 @@ std::optional<int> fin_sans_attendre(pid_t pid, bool& fini) {
     }
 }
 
-}  // namespace son
+}  // namespace systeme

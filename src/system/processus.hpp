@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "timekeeping/planificateur.hpp"
+#include "system/planificateur.hpp"
 
-namespace son {
+namespace systeme {
 
 struct Lancement {
     // Standard output and error to /dev/null.
@@ -36,7 +36,7 @@ std::optional<int> attendre(pid_t pid);
 // short timer while any are outstanding, so none stays defunct.
 class Enfants {
 public:
-    explicit Enfants(temps::Planificateur& planificateur) : planificateur_(planificateur) {}
+    explicit Enfants(Planificateur& planificateur) : planificateur_(planificateur) {}
     Enfants(const Enfants&) = delete;
     Enfants& operator=(const Enfants&) = delete;
     ~Enfants();
@@ -50,9 +50,9 @@ public:
 private:
     void surveiller();
 
-    temps::Planificateur& planificateur_;
+    Planificateur& planificateur_;
     std::vector<pid_t> pids_;
-    std::optional<temps::Job> recolte_;
+    std::optional<Job> recolte_;
 };
 
 // Starts argv[0] as lancer does, with descriptor `entree` as its standard
@@ -65,4 +65,4 @@ std::optional<pid_t> lancer_relie(const std::vector<std::string>& argv, int entr
 // comes with an ending that was collected here.
 std::optional<int> fin_sans_attendre(pid_t pid, bool& fini);
 
-}  // namespace son
+}  // namespace systeme

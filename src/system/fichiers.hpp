@@ -1,6 +1,6 @@
-// The small files the timekeeping features keep between runs (the
-// countdown's duration, the alarm's state): written whole or not at all,
-// read without blocking on anything that is not a plain file.
+// Small state files kept between runs (the countdown's duration, the
+// alarm's state): written whole or not at all, read without blocking on
+// anything that is not a plain file. What they hold is their owners' affair.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace temps {
+namespace systeme {
 
 // Writes the whole of `texte` to `fd`, going on after an interrupted call.
 // False at the first failed write, with errno as that write left it.
@@ -46,4 +46,4 @@ enum class Existant {
 std::optional<std::string> remplacer_fichier(const std::string& chemin, std::string_view contenu,
                                              Existant existant = Existant::respecte);
 
-}  // namespace temps
+}  // namespace systeme
