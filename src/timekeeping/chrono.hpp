@@ -9,7 +9,6 @@
 
 #include "timekeeping/affichage.hpp"
 #include "timekeeping/horloge.hpp"
-#include "timekeeping/minuteur.hpp"
 #include "timekeeping/planificateur.hpp"
 
 namespace temps {
@@ -31,12 +30,19 @@ std::string lecture_chrono(double e);
 // elapsed time, after the clock has been set back.
 std::string lecture_chrono_pause(double e);
 
+// What the stopwatch needs of the window around it.
+class VueChrono {
+public:
+    virtual ~VueChrono() = default;
+    // The stopwatch starts or continues: a running countdown pauses (see
+    // Minuteur::suspendre), so that it never keeps ticking while its
+    // button takes it for stopped.
+    virtual void chrono_demarre() = 0;
+};
+
 class Chronometre {
 public:
-    // Starting the stopwatch pauses a running countdown (see
-    // Minuteur::suspendre), so that the countdown never keeps ticking
-    // while its button takes it for stopped.
-    Chronometre(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, Minuteur& minuteur);
+    Chronometre(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, VueChrono& vue);
     Chronometre(const Chronometre&) = delete;
     Chronometre& operator=(const Chronometre&) = delete;
     ~Chronometre();
@@ -55,7 +61,7 @@ private:
     Affichage& affichage_;
     const Horloge& horloge_;
     Planificateur& planificateur_;
-    Minuteur& minuteur_;
+    VueChrono& vue_;
     EtatChrono etat_;
 };
 
