@@ -33,8 +33,8 @@ struct HeureReveil {
 struct EtatReveil {
     bool actif = false;
     HeureReveil heure;
-    std::optional<Job> reveil_job;  // the next check while armed
-    bool non_enregistre = false;    // the last save of the state file failed
+    std::optional<Job> reveil_job;   // the next check while armed
+    bool non_enregistre = false;     // the last save of the state file failed
     bool question_en_cours = false;  // the close question is showing
 };
 
