@@ -30,11 +30,7 @@ Application::Application(const tk::Interp& interp, Services services)
     : interp_(interp),
       services_(std::move(services)),
       echelle_(widgets::echelle_bureau(interp)),
-      ecran_(interp, echelle_) {
-    // The display's clear and reset stop the stopwatch, then the countdown.
-    ecran_.reset_chrono = [this] { chrono_.reset_chrono(); };
-    ecran_.reset_minuteur = [this] { minuteur_.reset_minuteur(); };
-}
+      ecran_(interp, *this, echelle_) {}
 
 Application::~Application() {
     if (date_job_) services_.planificateur.annuler(*date_job_);
@@ -98,7 +94,7 @@ void Application::demarrer() {
     touches_fonction_.creer_bouton_hasard();  // btn_hasard with its tooltip
     clavier_.creer_pave();  // the sixteen keypad keys
     clavier_.lier_clavier();  // the keyboard mapping `clavier` bound to <Key> on "."
-    reveil_.creer_bouton_reveil();
+    bouton_reveil_.creer_bouton_reveil();
     boutons_temps_.creer_bouton_minuteur();  // btn_minuteur with its tooltip
 }
 

@@ -15,6 +15,7 @@
 #include "system/processus.hpp"
 #include "timekeeping/chrono.hpp"
 #include "timekeeping/minuteur.hpp"
+#include "timekeeping/reveil.hpp"
 #include "tk/interp.hpp"
 #include "widgets/echelle.hpp"
 
@@ -37,7 +38,7 @@ struct Services {
 // The date line's text for a local time.
 std::string texte_date(const systeme::HeureLocale& h);
 
-class Application {
+class Application : protected RemiseTemps {
 public:
     Application(const tk::Interp& interp, Services services);
     Application(const Application&) = delete;
@@ -57,8 +58,15 @@ public:
     temps::Minuteur& minuteur() { return minuteur_; }
     BoutonsTemps& boutons_temps() { return boutons_temps_; }
     Clavier& clavier() { return clavier_; }
-    ReveilFenetre& reveil() { return reveil_; }
+    temps::Reveil& reveil() { return reveil_; }
+    BoutonReveil& bouton_reveil() { return bouton_reveil_; }
     TouchesFonction& touches_fonction() { return touches_fonction_; }
+
+protected:
+    // The display's clear and reset: the stopwatch's reset, then the
+    // countdown's.
+    void reset_chrono() override { chrono_.reset_chrono(); }
+    void reset_minuteur() override { minuteur_.reset_minuteur(); }
 
 private:
     void installer_icone();
@@ -69,17 +77,20 @@ private:
     // takes its sizes from it.
     widgets::Echelle echelle_;
     Ecran ecran_;
-    // The countdown and the stopwatch, with their two buttons of row 7.
-    temps::Minuteur minuteur_{ecran_, services_.horloge, services_.planificateur, services_.sons, services_.home,
-                              [this] { boutons_temps_.creer_bouton_minuteur(); }};
-    temps::Chronometre chrono_{ecran_, services_.horloge, services_.planificateur, minuteur_};
+    // The views of the three timekeeping features: the stopwatch and
+    // countdown buttons of row 7, the alarm button with the window title.
     BoutonsTemps boutons_temps_{interp_, chrono_, minuteur_, echelle_};
+    BoutonReveil bouton_reveil_{interp_, reveil_, services_.question, echelle_};
+    // The three features, each given its view at construction. Built after
+    // their views, they are destroyed before them.
+    temps::Minuteur minuteur_{ecran_, services_.horloge, services_.planificateur, services_.sons, services_.home,
+                              boutons_temps_};
+    temps::Chronometre chrono_{ecran_, services_.horloge, services_.planificateur, boutons_temps_};
+    temps::Reveil reveil_{ecran_, services_.horloge, services_.planificateur, services_.sons, nom_appli,
+                          bouton_reveil_};
     Clavier clavier_{interp_, ecran_, services_.sons, echelle_};  // the keypad and the keyboard mapping
     // The angle-unit selector, the keys of rows 5 and 6 and the die button.
     TouchesFonction touches_fonction_{interp_, ecran_, services_.sons, echelle_};
-    // The alarm clock with its button and the window title while armed.
-    ReveilFenetre reveil_{interp_, ecran_, services_.horloge, services_.planificateur, services_.sons, nom_appli,
-                          services_.question, echelle_};
     std::optional<systeme::Job> date_job_;
 };
 

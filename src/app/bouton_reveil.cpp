@@ -14,23 +14,13 @@ bool question_oui_non(const tk::Interp& interp, const std::string& titre, const 
     return r.ok && r.texte == "yes";
 }
 
-ReveilFenetre::ReveilFenetre(const tk::Interp& interp, temps::Affichage& affichage, const systeme::Horloge& horloge,
-                             systeme::Planificateur& planificateur, son::Sons& sons, std::string nom_appli,
-                             Question question, widgets::Echelle echelle)
-    : interp_(interp),
-      echelle_(echelle),
-      reveil_(affichage, horloge, planificateur, sons, std::move(nom_appli),
-              temps::FenetreReveil{
-                  [&interp](const std::string& titre) { interp.faire({"wm", "title", ".", titre}); },
-                  [this] { creer_bouton_reveil(); },
-                  question ? std::move(question)
-                           : Question([&interp](const std::string& titre, const std::string& message) {
-                                 return question_oui_non(interp, titre, message);
-                             }),
-                  {},
-              }) {}
+void BoutonReveil::titre(const std::string& titre) { interp_.faire({"wm", "title", ".", titre}); }
 
-void ReveilFenetre::creer_bouton_reveil() {
+bool BoutonReveil::question(const std::string& titre, const std::string& message) {
+    return question_ ? question_(titre, message) : question_oui_non(interp_, titre, message);
+}
+
+void BoutonReveil::creer_bouton_reveil() {
     if (btn_reveil_) interp_.faire({"destroy", *btn_reveil_});
     const char* couleur = reveil_.couleur_bouton();
     btn_reveil_ = widgets::bouton_degrade(

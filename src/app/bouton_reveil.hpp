@@ -5,12 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
-#include "sound/sons.hpp"
-#include "system/horloge.hpp"
-#include "system/planificateur.hpp"
-#include "timekeeping/affichage.hpp"
 #include "timekeeping/reveil.hpp"
 #include "tk/interp.hpp"
 #include "widgets/echelle.hpp"
@@ -24,28 +19,28 @@ using Question = std::function<bool(const std::string& titre, const std::string&
 // and "Non" (French whatever the user's locale).
 bool question_oui_non(const tk::Interp& interp, const std::string& titre, const std::string& message);
 
-class ReveilFenetre {
+class BoutonReveil final : public temps::VueReveil {
 public:
-    // Without `question`, the close question is Tk's own box.
-    ReveilFenetre(const tk::Interp& interp, temps::Affichage& affichage, const systeme::Horloge& horloge,
-                  systeme::Planificateur& planificateur, son::Sons& sons, std::string nom_appli, Question question,
-                  widgets::Echelle echelle = {});
+    // Presses on the button go to `reveil`. Without `question`, the close
+    // question is Tk's own box.
+    BoutonReveil(const tk::Interp& interp, temps::Reveil& reveil, Question question, widgets::Echelle echelle = {})
+        : interp_(interp), reveil_(reveil), question_(std::move(question)), echelle_(echelle) {}
 
-    void charger_reveil() { reveil_.charger_reveil(); }
+    // The window title.
+    void titre(const std::string& titre) override;
     // Destroys the alarm button and builds it anew: HH.MM, red while armed.
-    void creer_bouton_reveil();
-    // The decision of the close request: true when the window may go.
-    bool confirmer_fermeture() { return reveil_.confirmer_fermeture(); }
+    void creer_bouton_reveil() override;
+    bool question(const std::string& titre, const std::string& message) override;
 
-    const temps::Reveil& etat() const { return reveil_; }
     // The alarm button as last built.
     const std::optional<std::string>& btn_reveil() const { return btn_reveil_; }
 
 private:
     const tk::Interp& interp_;
+    temps::Reveil& reveil_;
+    Question question_;
     widgets::Echelle echelle_;
     std::optional<std::string> btn_reveil_;
-    temps::Reveil reveil_;
 };
 
 }  // namespace app

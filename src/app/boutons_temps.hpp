@@ -12,7 +12,9 @@
 
 namespace app {
 
-class BoutonsTemps {
+// The view of the stopwatch and of the countdown: presses on the buttons
+// go to them, and they call back here.
+class BoutonsTemps final : public temps::VueChrono, public temps::VueMinuteur {
 public:
     BoutonsTemps(const tk::Interp& interp, temps::Chronometre& chrono, temps::Minuteur& minuteur,
                  widgets::Echelle echelle = {})
@@ -23,7 +25,9 @@ public:
     // The countdown button in row 7, column 1, labelled with the stored
     // duration, replacing the previous one with its tooltip; presses run
     // `minuteur`. Safe to call from that button's own action.
-    void creer_bouton_minuteur();
+    void creer_bouton_minuteur() override;
+    // The stopwatch starts: a running countdown pauses.
+    void chrono_demarre() override { minuteur_.suspendre(); }
 
     const std::string& btn_chrono() const { return btn_chrono_; }
     const std::string& btn_minuteur() const { return btn_minuteur_; }

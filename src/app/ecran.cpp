@@ -34,8 +34,8 @@ void Ecran::ajouter(std::string_view valeur) {
 }
 
 void Ecran::remettre_chronometres() {
-    if (reset_chrono) reset_chrono();
-    if (reset_minuteur) reset_minuteur();
+    remise_.reset_chrono();
+    remise_.reset_minuteur();
 }
 
 void Ecran::effacer() {

@@ -2,7 +2,6 @@
 // feature reads and writes, with its three looks.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +10,15 @@
 #include "widgets/echelle.hpp"
 
 namespace app {
+
+// What the display's clear and reset do first: the stopwatch's reset,
+// then the countdown's.
+class RemiseTemps {
+public:
+    virtual ~RemiseTemps() = default;
+    virtual void reset_chrono() = 0;
+    virtual void reset_minuteur() = 0;
+};
 
 class Ecran final : public temps::Affichage {
 public:
@@ -21,7 +29,8 @@ public:
     static constexpr int EPAISSEUR_ANNEAU = 1;
     static constexpr const char* COULEUR_ANNEAU_FOCUS = "#007700";
 
-    explicit Ecran(const tk::Interp& interp, widgets::Echelle echelle = {}) : interp_(interp), echelle_(echelle) {}
+    Ecran(const tk::Interp& interp, RemiseTemps& remise, widgets::Echelle echelle = {})
+        : interp_(interp), remise_(remise), echelle_(echelle) {}
 
     // Creates the entry, places it on the grid and binds its paste.
     void creer();
@@ -57,17 +66,13 @@ public:
     void aspect_alerte() override;
     void aspect_normal() override;
 
-    // Called first by effacer and reinitialiser: the stopwatch's reset,
-    // then the countdown's.
-    std::function<void()> reset_chrono;
-    std::function<void()> reset_minuteur;
-
 private:
     void aspect(std::string_view justify, std::string_view bg, std::string_view fg);
     void remettre_chronometres();
     void montrer_fin();
 
     const tk::Interp& interp_;
+    RemiseTemps& remise_;
     widgets::Echelle echelle_;
 };
 

@@ -28,13 +28,21 @@ constexpr const char* TEXTE_HASARD = " Hasard  \n 6 par défaut ";
 TouchesFonction::TouchesFonction(const tk::Interp& interp, Ecran& ecran, son::Sons& sons, widgets::Echelle echelle)
     : interp_(interp), ecran_(ecran), sons_(sons), echelle_(echelle) {}
 
-void TouchesFonction::creer_unite() { interp_.faire({"set", std::string("::") + UNITE, DEGRES}); }
+void TouchesFonction::creer_unite() {
+    unite_ = calc::Unite::degres;
+    interp_.faire({"set", std::string("::") + UNITE, DEGRES});
+}
 
 void TouchesFonction::creer_selecteur() {
     interp_.faire({"frame", CADRE_RADIO, "-bg", FOND});
-    const std::pair<const char*, const char*> choix[] = {{"degres", DEGRES}, {"radians", RADIANS}};
-    auto radio = [this](const char* valeur) {
-        return [this, valeur](const std::string& chemin, widgets::Echelle e) {
+    struct Choix {
+        const char* nom;
+        const char* valeur;
+        calc::Unite unite;
+    };
+    const Choix choix[] = {{"degres", DEGRES, calc::Unite::degres}, {"radians", RADIANS, calc::Unite::radians}};
+    auto radio = [this](const Choix& c) {
+        return [this, valeur = c.valeur](const std::string& chemin, widgets::Echelle e) {
             interp_.faire({"radiobutton", chemin, "-text", valeur, "-value", valeur, "-variable", UNITE, "-bg", FOND,
                            "-fg", "white", "-selectcolor", FOND, "-activebackground", FOND, "-activeforeground",
                            "white", "-font", tk::police("Arial", 10), "-borderwidth", 0, "-highlightthickness", 0,
@@ -44,12 +52,15 @@ void TouchesFonction::creer_selecteur() {
     // Both are one line of the same font: the first tells what the row
     // lacks at a larger scale, shared above and below it.
     int manque = -1;
-    for (auto [nom, valeur] : choix) {
-        std::string bouton = std::string(CADRE_RADIO) + "." + nom;
+    for (const Choix& c : choix) {
+        std::string bouton = std::string(CADRE_RADIO) + "." + c.nom;
         if (manque < 0)
-            manque = widgets::construire(interp_, echelle_, bouton, radio(valeur)).hauteur;
+            manque = widgets::construire(interp_, echelle_, bouton, radio(c)).hauteur;
         else
-            radio(valeur)(bouton, echelle_);
+            radio(c)(bouton, echelle_);
+        // A press sets the unit; the variable only shows it.
+        interp_.faire({bouton, "configure", "-command",
+                       interp_.commande_de(bouton, [this, u = c.unite](const auto&) { unite_ = u; })});
         interp_.faire({"pack", bouton, "-side", "left", "-padx", echelle_.px(5)});
     }
     const int marge = echelle_.px(5);
@@ -103,12 +114,9 @@ void TouchesFonction::ecrire(const calc::Sortie& sortie) {
 
 void TouchesFonction::appliquer(calc::Fonction f) {
     std::string texte = ecran_.texte();
-    calc::Unite unite = calc::Unite::radians;
-    if (f == calc::Fonction::sinus || f == calc::Fonction::cosinus) {
-        // Read at each press; anything but "Degrés" counts as radians.
-        if (interp_.variable(UNITE) == DEGRES) unite = calc::Unite::degres;
-    }
-    ecrire(calc::appliquer_fonction(f, texte, unite));
+    // Only Sin and Cos take an angle.
+    const bool angle = f == calc::Fonction::sinus || f == calc::Fonction::cosinus;
+    ecrire(calc::appliquer_fonction(f, texte, angle ? unite_ : calc::Unite::radians));
 }
 
 void TouchesFonction::carre() { appliquer(calc::Fonction::carre); }

@@ -15,7 +15,9 @@ namespace app {
 
 class TouchesFonction {
 public:
-    static constexpr const char* UNITE = "unite_choisie";  // Tk variable: "Degrés" or "Radians"
+    // The radio buttons' Tk variable, "Degrés" or "Radians": it only shows
+    // the choice, which is `unite()`.
+    static constexpr const char* UNITE = "unite_choisie";
     static constexpr const char* CADRE_RADIO = ".cadre_radio";
 
     TouchesFonction(const tk::Interp& interp, Ecran& ecran, son::Sons& sons, widgets::Echelle echelle = {});
@@ -23,7 +25,7 @@ public:
     TouchesFonction& operator=(const TouchesFonction&) = delete;
 
     // Start-up steps, in the window's order.
-    void creer_unite();          // `unite_choisie`, holding "Degrés"
+    void creer_unite();          // degrees, shown in `unite_choisie`
     void creer_selecteur();      // `cadre_radio` and its two radio buttons
     void creer_touches();        // Ln, x², Sin, C, log, √, Cos, π
     void creer_bouton_hasard();  // `btn_hasard` with its tooltip
@@ -38,6 +40,9 @@ public:
     void inserer_pi();
     void hasard();
 
+    // The angle unit of Sin and Cos, set by the radio buttons.
+    calc::Unite unite() const { return unite_; }
+
     const std::string& btn_hasard() const { return btn_hasard_; }
 
 private:
@@ -49,6 +54,7 @@ private:
     Ecran& ecran_;
     son::Sons& sons_;
     widgets::Echelle echelle_;
+    calc::Unite unite_ = calc::Unite::degres;
     calc::HasardGmp hasard_;  // seeded unpredictably when the keys are made
     std::string btn_hasard_;
 };

@@ -38,9 +38,8 @@ std::string lecture_chrono_pause(double e) {
     return lecture(std::floor(e / 60.0), secondes, dixiemes);
 }
 
-Chronometre::Chronometre(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur,
-                         Minuteur& minuteur)
-    : affichage_(affichage), horloge_(horloge), planificateur_(planificateur), minuteur_(minuteur) {}
+Chronometre::Chronometre(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, VueChrono& vue)
+    : affichage_(affichage), horloge_(horloge), planificateur_(planificateur), vue_(vue) {}
 
 Chronometre::~Chronometre() { annuler_et_oublier(planificateur_, etat_.chrono_job); }
 
@@ -53,7 +52,7 @@ void Chronometre::chrono() {
         affichage_.remplacer(lecture_chrono_pause(etat_.chrono_ecoule));
         return;
     }
-    minuteur_.suspendre();
+    vue_.chrono_demarre();
     etat_.chrono_en_cours = true;
     etat_.chrono_depart = horloge_.maintenant();
     maj_chrono();  // the reading shows within the same press

@@ -10,7 +10,6 @@
 #include "system/horloge.hpp"
 #include "system/planificateur.hpp"
 #include "timekeeping/affichage.hpp"
-#include "timekeeping/minuteur.hpp"
 
 namespace temps {
 
@@ -36,12 +35,19 @@ std::string lecture_chrono(double e);
 // elapsed time, after the clock has been set back.
 std::string lecture_chrono_pause(double e);
 
+// What the stopwatch needs of the window around it.
+class VueChrono {
+public:
+    virtual ~VueChrono() = default;
+    // The stopwatch starts or continues: a running countdown pauses (see
+    // Minuteur::suspendre), so that it never keeps ticking while its
+    // button takes it for stopped.
+    virtual void chrono_demarre() = 0;
+};
+
 class Chronometre {
 public:
-    // Starting the stopwatch pauses a running countdown (see
-    // Minuteur::suspendre), so that the countdown never keeps ticking
-    // while its button takes it for stopped.
-    Chronometre(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, Minuteur& minuteur);
+    Chronometre(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, VueChrono& vue);
     Chronometre(const Chronometre&) = delete;
     Chronometre& operator=(const Chronometre&) = delete;
     ~Chronometre();
@@ -60,7 +66,7 @@ private:
     Affichage& affichage_;
     const Horloge& horloge_;
     Planificateur& planificateur_;
-    Minuteur& minuteur_;
+    VueChrono& vue_;
     EtatChrono etat_;
 };
 

@@ -147,12 +147,12 @@ std::int64_t secondes_entieres(double s) {
 }
 
 Minuteur::Minuteur(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, son::Sons& sons,
-                   const std::string& home, std::function<void()> creer_bouton_minuteur)
+                   const std::string& home, VueMinuteur& vue)
     : affichage_(affichage),
       horloge_(horloge),
       planificateur_(planificateur),
       sons_(sons),
-      creer_bouton_minuteur_(std::move(creer_bouton_minuteur)),
+      vue_(vue),
       config_dir_(home + "/.config/vornicelle"),
       minuteur_file_(config_dir_ + "/minuteur.cfg"),
       vivant_(std::make_shared<Minuteur*>(this)) {}
@@ -194,7 +194,7 @@ void Minuteur::nouveau_depart(std::int64_t duree) {
     etat_.minuteur_fin = horloge_.maintenant() + static_cast<double>(duree);
     etat_.minuteur_en_cours = true;
     sauvegarder_minuteur();
-    if (creer_bouton_minuteur_) creer_bouton_minuteur_();
+    vue_.creer_bouton_minuteur();
     // A duration of 0 ends right here, within the same press.
     maj_minuteur();
 }

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,12 +74,21 @@ std::optional<std::int64_t> lire_duree_stockee(std::string_view contenu);
 // clock says (a NaN counts as 0), so that it always fits.
 std::int64_t secondes_entieres(double s);
 
+// What the countdown needs of the window around it.
+class VueMinuteur {
+public:
+    virtual ~VueMinuteur() = default;
+    // Destroys the countdown button and builds it anew, labelled with the
+    // stored duration; called at every new start, from within the old
+    // button's own press.
+    virtual void creer_bouton_minuteur() = 0;
+};
+
 class Minuteur {
 public:
-    // `home` is the user's home directory, read once here. The countdown
-    // button is rebuilt through `creer_bouton_minuteur` at every new start.
+    // `home` is the user's home directory, read once here.
     Minuteur(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, son::Sons& sons,
-             const std::string& home, std::function<void()> creer_bouton_minuteur);
+             const std::string& home, VueMinuteur& vue);
     Minuteur(const Minuteur&) = delete;
     Minuteur& operator=(const Minuteur&) = delete;
     ~Minuteur();
@@ -117,7 +125,7 @@ private:
     const Horloge& horloge_;
     Planificateur& planificateur_;
     son::Sons& sons_;
-    std::function<void()> creer_bouton_minuteur_;
+    VueMinuteur& vue_;
     std::string config_dir_;     // CONFIG_DIR
     std::string minuteur_file_;  // MINUTEUR_FILE
     EtatMinuteur etat_;

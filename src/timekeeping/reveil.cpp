@@ -117,7 +117,10 @@ std::optional<EtatReveil> lire_etat_reveil(std::string_view contenu) {
     auto heure = lire_entier(sans_blancs_autour(champs[1]));
     auto minute = lire_entier(sans_blancs_autour(champs[2]));
     if (!heure || !minute) return std::nullopt;
-    return EtatReveil{champs[0] == "1", {*heure, *minute}};
+    EtatReveil etat;
+    etat.actif = champs[0] == "1";
+    etat.heure = {*heure, *minute};
+    return etat;
 }
 
 std::optional<std::string> ecrire_fichier_reveil(const std::string& nom, std::string_view contenu) {
@@ -129,72 +132,65 @@ std::optional<std::string> ecrire_fichier_reveil(const std::string& nom, std::st
 }
 
 Reveil::Reveil(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, son::Sons& sons,
-               std::string nom_appli, FenetreReveil fenetre)
+               std::string nom_appli, VueReveil& vue, ServiceAt* at)
     : affichage_(affichage),
       horloge_(horloge),
       planificateur_(planificateur),
       sons_(sons),
       nom_appli_(std::move(nom_appli)),
-      fenetre_(std::move(fenetre)),
-      at_systeme_(fenetre_.at ? nullptr : std::make_unique<AtSysteme>(planificateur_, horloge_)),
-      at_(fenetre_.at ? fenetre_.at : at_systeme_.get()) {}
+      vue_(vue),
+      at_systeme_(at ? nullptr : std::make_unique<AtSysteme>(planificateur_, horloge_)),
+      at_(at ? at : at_systeme_.get()) {}
 
-Reveil::~Reveil() { annuler_et_oublier(planificateur_, reveil_job_); }
-
-void Reveil::titre(const std::string& t) const {
-    if (fenetre_.titre) fenetre_.titre(t);
-}
-
-void Reveil::creer_bouton() const {
-    if (fenetre_.creer_bouton) fenetre_.creer_bouton();
-}
+Reveil::~Reveil() { annuler_et_oublier(planificateur_, etat_.reveil_job); }
 
 std::string Reveil::infobulle() const {
-    if (!reveil_actif_ || !non_enregistre_) return " Réveil ";
-    return " Réveil à " + texte_heure_reveil(reveil_heure_, ':') + " (non enregistré) ";
+    if (!etat_.actif || !etat_.non_enregistre) return " Réveil ";
+    return " Réveil à " + texte_heure_reveil(etat_.heure, ':') + " (non enregistré) ";
 }
 
 std::string Reveil::ligne_job() const { return ligne_aplay(son::resource_path("alarme.wav")); }
 
 void Reveil::retirer_jobs() {
-    at_->retirer(texte_heure_reveil(reveil_heure_, ':'), ligne_job(), [](const std::optional<std::string>& erreur) {
+    at_->retirer(texte_heure_reveil(etat_.heure, ':'), ligne_job(), [](const std::optional<std::string>& erreur) {
         if (erreur) signaler(*erreur);
     });
 }
 
 void Reveil::reveil() {
-    if (reveil_actif_) {
-        reveil_actif_ = false;
-        annuler_et_oublier(planificateur_, reveil_job_);
-        titre(nom_appli_);
-        creer_bouton();
+    if (etat_.actif) {
+        etat_.actif = false;
+        annuler_et_oublier(planificateur_, etat_.reveil_job);
+        vue_.titre(nom_appli_);
+        vue_.creer_bouton_reveil();
         sauvegarder_reveil();
         // A disarmed alarm must not ring with the program closed either:
         // the jobs handed over for it, by this run or an earlier one, go.
         retirer_jobs();
         return;
     }
-    if (auto h = lire_heure_saisie(affichage_.texte())) reveil_heure_ = *h;
-    reveil_actif_ = true;
+    if (auto h = lire_heure_saisie(affichage_.texte())) etat_.heure = *h;
+    etat_.actif = true;
     sauvegarder_reveil();
-    creer_bouton();
-    annuler_et_oublier(planificateur_, reveil_job_);
+    vue_.creer_bouton_reveil();
+    annuler_et_oublier(planificateur_, etat_.reveil_job);
     verifier_reveil();
     // Armed for the current minute, it has just rung: the job handed over
     // would only ring again tomorrow, when `at` reaches that time.
-    if (!reveil_actif_) retirer_jobs();
+    if (!etat_.actif) retirer_jobs();
 }
 
 void Reveil::verifier_reveil() {
-    if (!reveil_actif_) return;
+    if (!etat_.actif) return;
     systeme::HeureLocale maintenant = horloge_.locale();
-    if (maintenant.heure == reveil_heure_.heure && maintenant.minute == reveil_heure_.minute) {
+    if (maintenant.heure == etat_.heure.heure && maintenant.minute == etat_.heure.minute) {
         sonner();
         return;
     }
-    titre("Réveil à " + texte_heure_reveil(reveil_heure_, ':') + (non_enregistre_ ? " (non enregistré)" : ""));
-    reveil_job_ = planificateur_.planifier(DELAI_REVEIL_MS, [this] {
-        reveil_job_.reset();
+    vue_.titre("Réveil à " + texte_heure_reveil(etat_.heure, ':') +
+               (etat_.non_enregistre ? " (non enregistré)" : ""));
+    etat_.reveil_job = planificateur_.planifier(DELAI_REVEIL_MS, [this] {
+        etat_.reveil_job.reset();
         verifier_reveil();
     });
 }
@@ -204,24 +200,24 @@ void Reveil::sonner() {
     // Written directly, not through the display's clear: a running
     // stopwatch or countdown goes on.
     affichage_.aspect_alerte();
-    affichage_.remplacer(std::string(REVEIL_SYMBOLE) + " " + texte_heure_reveil(reveil_heure_, ':'));
-    reveil_actif_ = false;
-    creer_bouton();
+    affichage_.remplacer(std::string(REVEIL_SYMBOLE) + " " + texte_heure_reveil(etat_.heure, ':'));
+    etat_.actif = false;
+    vue_.creer_bouton_reveil();
     sauvegarder_reveil();
-    titre(nom_appli_);
-    reveil_job_.reset();
+    vue_.titre(nom_appli_);
+    etat_.reveil_job.reset();
 }
 
 void Reveil::sauvegarder_reveil() {
-    if (auto erreur = ecrire_fichier_reveil(REVEIL_FILE, texte_etat_reveil({reveil_actif_, reveil_heure_}))) {
+    if (auto erreur = ecrire_fichier_reveil(REVEIL_FILE, texte_etat_reveil(etat_))) {
         signaler(*erreur);
-        non_enregistre_ = true;
+        etat_.non_enregistre = true;
         return;
     }
-    non_enregistre_ = false;
-    if (!reveil_actif_) return;
+    etat_.non_enregistre = false;
+    if (!etat_.actif) return;
     // Followed from the event loop: the window goes on answering meanwhile.
-    at_->remettre(texte_heure_reveil(reveil_heure_, ':'), ligne_job(), [](const std::optional<std::string>& erreur) {
+    at_->remettre(texte_heure_reveil(etat_.heure, ':'), ligne_job(), [](const std::optional<std::string>& erreur) {
         if (erreur) signaler(*erreur);
     });
 }
@@ -231,25 +227,25 @@ void Reveil::charger_reveil() {
     // Any length is read; a folder, a named pipe or a device reads as no file.
     if (auto contenu = systeme::lire_fichier(REVEIL_FILE)) etat = lire_etat_reveil(*contenu);
     if (!etat) {
-        reveil_actif_ = false;
-        reveil_heure_ = HeureReveil{};
+        etat_.actif = false;
+        etat_.heure = HeureReveil{};
         return;
     }
-    reveil_actif_ = etat->actif;
-    reveil_heure_ = etat->heure;
-    if (reveil_actif_) verifier_reveil();
-    creer_bouton();
+    etat_.actif = etat->actif;
+    etat_.heure = etat->heure;
+    if (etat_.actif) verifier_reveil();
+    vue_.creer_bouton_reveil();
 }
 
 bool Reveil::confirmer_fermeture() {
-    if (!reveil_actif_ || !fenetre_.question) return true;
+    if (!etat_.actif) return true;
     // The question box runs the event loop while it waits: a second close
     // request meanwhile is left to the question already showing.
-    if (question_en_cours_) return false;
-    question_en_cours_ = true;
-    bool oui = fenetre_.question("Réveil actif", "Le réveil est réglé pour " + texte_heure_reveil(reveil_heure_, ':') +
-                                                     ".\n    Voulez-vous quitter ?");
-    question_en_cours_ = false;
+    if (etat_.question_en_cours) return false;
+    etat_.question_en_cours = true;
+    bool oui = vue_.question("Réveil actif", "Le réveil est réglé pour " + texte_heure_reveil(etat_.heure, ':') +
+                                                 ".\n    Voulez-vous quitter ?");
+    etat_.question_en_cours = false;
     return oui;
 }
 

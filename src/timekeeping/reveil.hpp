@@ -3,7 +3,6 @@
 // and the job handed to `at` at each arming.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,10 +33,14 @@ struct HeureReveil {
     friend bool operator==(HeureReveil, HeureReveil) = default;
 };
 
+// The alarm's state. The state file holds `actif` and `heure`; the rest
+// lives only as long as the program.
 struct EtatReveil {
     bool actif = false;
     HeureReveil heure;
-    friend bool operator==(const EtatReveil&, const EtatReveil&) = default;
+    std::optional<Job> reveil_job;   // the next check while armed
+    bool non_enregistre = false;     // the last save of the state file failed
+    bool question_en_cours = false;  // the close question is showing
 };
 
 // HH, `separateur`, MM: 0 to 9 get a leading zero, any other value is
@@ -58,23 +61,24 @@ std::optional<EtatReveil> lire_etat_reveil(std::string_view contenu);
 // there. Gives the reason of a failure.
 std::optional<std::string> ecrire_fichier_reveil(const std::string& nom, std::string_view contenu);
 
-// What the alarm needs of the window and of the system around it.
-struct FenetreReveil {
-    std::function<void(const std::string& titre)> titre;
+// What the alarm needs of the window around it.
+class VueReveil {
+public:
+    virtual ~VueReveil() = default;
+    virtual void titre(const std::string& titre) = 0;
     // Destroys the alarm button and builds it anew from the current state.
-    std::function<void()> creer_bouton;
+    virtual void creer_bouton_reveil() = 0;
     // The modal yes/no question; true for yes.
-    std::function<bool(const std::string& titre, const std::string& message)> question;
-    // The system's scheduler, which receives the job at each arming and
-    // gives it back at a disarming; without one, the real `at` (AtSysteme on
-    // the alarm's own timers).
-    ServiceAt* at = nullptr;
+    virtual bool question(const std::string& titre, const std::string& message) = 0;
 };
 
 class Reveil {
 public:
+    // `at` is the system's scheduler, which receives the job at each
+    // arming and gives it back at a disarming; without one, the real `at`
+    // (AtSysteme on the alarm's own timers).
     Reveil(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, son::Sons& sons,
-           std::string nom_appli, FenetreReveil fenetre);
+           std::string nom_appli, VueReveil& vue, ServiceAt* at = nullptr);
     Reveil(const Reveil&) = delete;
     Reveil& operator=(const Reveil&) = delete;
     ~Reveil();
@@ -94,23 +98,22 @@ public:
     // user said yes).
     bool confirmer_fermeture();
 
-    bool reveil_actif() const { return reveil_actif_; }
-    HeureReveil reveil_heure() const { return reveil_heure_; }
-    const std::optional<Job>& reveil_job() const { return reveil_job_; }
+    const EtatReveil& etat() const { return etat_; }
+    bool reveil_actif() const { return etat_.actif; }
+    HeureReveil reveil_heure() const { return etat_.heure; }
+    const std::optional<Job>& reveil_job() const { return etat_.reveil_job; }
 
     // The button's label HH.MM and its colour.
-    std::string texte_bouton() const { return texte_heure_reveil(reveil_heure_, '.'); }
-    const char* couleur_bouton() const { return reveil_actif_ ? COULEUR_REVEIL_ACTIF : COULEUR_REVEIL_INACTIF; }
+    std::string texte_bouton() const { return texte_heure_reveil(etat_.heure, '.'); }
+    const char* couleur_bouton() const { return etat_.actif ? COULEUR_REVEIL_ACTIF : COULEUR_REVEIL_INACTIF; }
     // The button's tooltip: " Réveil ", or, while armed with a state that
     // could not be saved, a word that it will not survive a restart.
     std::string infobulle() const;
     // The last save of the state file failed.
-    bool non_enregistre() const { return non_enregistre_; }
+    bool non_enregistre() const { return etat_.non_enregistre; }
 
 private:
     void sonner();
-    void titre(const std::string& t) const;
-    void creer_bouton() const;
     // The job line for `at`, and the withdrawal of the jobs that carry it.
     std::string ligne_job() const;
     void retirer_jobs();
@@ -120,13 +123,8 @@ private:
     Planificateur& planificateur_;
     son::Sons& sons_;
     std::string nom_appli_;
-    FenetreReveil fenetre_;
-
-    bool reveil_actif_ = false;
-    HeureReveil reveil_heure_;
-    std::optional<Job> reveil_job_;
-    bool question_en_cours_ = false;
-    bool non_enregistre_ = false;
+    VueReveil& vue_;
+    EtatReveil etat_;
     std::unique_ptr<AtSysteme> at_systeme_;  // when no scheduler is given
     ServiceAt* at_;
 };

@@ -110,8 +110,7 @@ std::string Interp::faire(std::initializer_list<Mot> mots) const {
 }
 
 std::string Interp::commande(Action action) const {
-    static unsigned long long compteur = 0;
-    std::string nom = "::vornicelle_cmd" + std::to_string(++compteur);
+    std::string nom = "::vornicelle_cmd" + std::to_string(numero_neuf());
     Tcl_CreateObjCommand(ip_, nom.c_str(), trampoline, new Rappel{std::move(action)}, supprimer_rappel);
     return nom;
 }

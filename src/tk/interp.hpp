@@ -77,12 +77,17 @@ public:
     // Sends background errors to standard error instead of a dialog box.
     void erreurs_vers_stderr() const;
 
+    // A number this interpreter has never given before, for fresh command
+    // and window names.
+    unsigned long long numero_neuf() const { return ++numeros_; }
+
 private:
     // The interpreter itself, for the rest of tk/ (outside it, Tcl_Interp
     // is an incomplete type and nothing can be done with it).
     friend Tcl_Interp* interp_tcl(const Interp& interp) { return interp.ip_; }
 
     Tcl_Interp* ip_;
+    mutable unsigned long long numeros_ = 0;
 };
 
 }  // namespace tk

@@ -36,10 +36,9 @@ std::array<std::string, BANDES> couleurs_bandes(Rgb16 haut, Rgb16 bas) {
     return bandes;
 }
 
-std::string nouveau_chemin(const std::string& parent, std::string_view prefixe) {
-    static unsigned long compteur = 0;
+std::string nouveau_chemin(const tk::Interp& interp, const std::string& parent, std::string_view prefixe) {
     std::string base = parent == "." ? "" : parent;
-    return base + "." + std::string(prefixe) + std::to_string(++compteur);
+    return base + "." + std::string(prefixe) + std::to_string(interp.numero_neuf());
 }
 
 std::string bouton_degrade(const tk::Interp& interp, const std::string& parent, std::string_view texte,
@@ -47,7 +46,7 @@ std::string bouton_degrade(const tk::Interp& interp, const std::string& parent, 
                            std::string_view couleur_texte, int taille, Echelle echelle) {
     const int largeur = echelle.px(LARGEUR);
     const int hauteur = echelle.px(HAUTEUR);
-    std::string canvas = nouveau_chemin(parent, "bouton");
+    std::string canvas = nouveau_chemin(interp, parent, "bouton");
     interp.faire({"canvas", canvas, "-width", largeur, "-height", hauteur, "-highlightthickness", 0, "-bd", 0});
     auto bandes = couleurs_bandes(couleur(interp, parent, c2), couleur(interp, parent, c1));
     const double hauteur_bande = static_cast<double>(hauteur) / BANDES;

@@ -42,8 +42,8 @@ void AppTest::TearDown() {
 }
 
 void AppTest::demarrer() {
-    application_ = std::make_unique<app::Application>(
-        *interp_, app::Services{horloge_, *planificateur_, *sons_, *enfants_, dossier_.string()});
+    application_ = std::make_unique<ApplicationSuivie>(
+        *interp_, app::Services{horloge_, *planificateur_, *sons_, *enfants_, dossier_.string()}, remises_);
     application_->demarrer();
     update();
 }

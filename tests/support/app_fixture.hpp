@@ -17,12 +17,35 @@
 
 namespace test {
 
+// The application, recording the display's resets of the stopwatch
+// ("chrono") and of the countdown ("minuteur") in `remises` before doing
+// them.
+class ApplicationSuivie final : public app::Application {
+public:
+    ApplicationSuivie(const tk::Interp& interp, app::Services services, std::vector<std::string>& remises)
+        : Application(interp, std::move(services)), remises_(remises) {}
+
+protected:
+    void reset_chrono() override {
+        remises_.push_back("chrono");
+        Application::reset_chrono();
+    }
+    void reset_minuteur() override {
+        remises_.push_back("minuteur");
+        Application::reset_minuteur();
+    }
+
+private:
+    std::vector<std::string>& remises_;
+};
+
 class AppTest : public TkTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Builds the application and runs its start-up.
+    // Builds the application (an ApplicationSuivie recording into
+    // `remises_`) and runs its start-up.
     void demarrer();
     // The lines the fake programs recorded so far.
     std::vector<std::string> journal() const;
@@ -43,6 +66,7 @@ protected:
     std::unique_ptr<PlanificateurVirtuel> planificateur_;
     std::unique_ptr<systeme::Enfants> enfants_;
     std::unique_ptr<son::Sons> sons_;
+    std::vector<std::string> remises_;  // the display's resets, in order
     std::unique_ptr<app::Application> application_;
 };
 

@@ -84,9 +84,19 @@ protected:
     SonsEnregistres sons;
     AffichageMemoire ecran;
     std::vector<std::string> boutons;  // the label of every rebuilt button
-    temps::Minuteur minuteur{ecran, horloge, planificateur, sons, home.string(),
-                             [this] { boutons.push_back(minuteur.etiquette()); }};
-    temps::Chronometre chrono{ecran, horloge, planificateur, minuteur};
+    // The view of both, as the window's: it records the countdown button's
+    // label at every rebuild, and the stopwatch's start pauses the countdown.
+    class Vue final : public temps::VueChrono, public temps::VueMinuteur {
+    public:
+        explicit Vue(BancTemps& banc) : banc_(banc) {}
+        void chrono_demarre() override { banc_.minuteur.suspendre(); }
+        void creer_bouton_minuteur() override { banc_.boutons.push_back(banc_.minuteur.etiquette()); }
+
+    private:
+        BancTemps& banc_;
+    } vue{*this};
+    temps::Minuteur minuteur{ecran, horloge, planificateur, sons, home.string(), vue};
+    temps::Chronometre chrono{ecran, horloge, planificateur, vue};
 };
 
 }  // namespace test

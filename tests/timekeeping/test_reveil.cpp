@@ -54,6 +54,25 @@ public:
     std::optional<std::string> erreur;
 };
 
+// The window, recording what the alarm asks of it: each title, each
+// rebuilt button ("HH.MM colour") and each question ("title|message"),
+// answered with `reponse`.
+class VueEnregistree final : public temps::VueReveil {
+public:
+    void titre(const std::string& t) override { titres.push_back(t); }
+    void creer_bouton_reveil() override {
+        if (reveil) boutons.push_back(reveil->texte_bouton() + " " + reveil->couleur_bouton());
+    }
+    bool question(const std::string& titre, const std::string& message) override {
+        questions.push_back(titre + "|" + message);
+        return repondre ? repondre() : reponse;
+    }
+    const temps::Reveil* reveil = nullptr;
+    std::vector<std::string> titres, boutons, questions;
+    bool reponse = true;
+    std::function<bool()> repondre;  // when set, answers in place of `reponse`
+};
+
 class ReveilTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -81,17 +100,9 @@ protected:
     // The alarm, with the requests to `at` recorded here, or made to the real
     // tools (the fake `at` on PATH first), followed on the virtual timers.
     temps::Reveil& creer(bool vrai_at = false) {
-        temps::FenetreReveil f;
-        f.titre = [this](const std::string& t) { titres_.push_back(t); };
-        f.creer_bouton = [this] {
-            boutons_.push_back(reveil_->texte_bouton() + " " + reveil_->couleur_bouton());
-        };
-        f.question = [this](const std::string& titre, const std::string& message) {
-            questions_.push_back(titre + "|" + message);
-            return reponse_;
-        };
-        f.at = vrai_at ? static_cast<temps::ServiceAt*>(&at_systeme_) : &at_;
-        reveil_ = std::make_unique<temps::Reveil>(affichage_, horloge_, planificateur_, sons_, NOM_APPLI, f);
+        temps::ServiceAt* at = vrai_at ? static_cast<temps::ServiceAt*>(&at_systeme_) : &at_;
+        reveil_ = std::make_unique<temps::Reveil>(affichage_, horloge_, planificateur_, sons_, NOM_APPLI, vue_, at);
+        vue_.reveil = reveil_.get();
         return *reveil_;
     }
 
@@ -112,11 +123,14 @@ protected:
     test::PlanificateurVirtuel planificateur_{&horloge_};
     test::AffichageMemoire affichage_;
     test::SonsEnregistres sons_;
-    std::vector<std::string> titres_, boutons_, questions_;
+    VueEnregistree vue_;
+    std::vector<std::string>& titres_ = vue_.titres;
+    std::vector<std::string>& boutons_ = vue_.boutons;
+    std::vector<std::string>& questions_ = vue_.questions;
+    bool& reponse_ = vue_.reponse;
     AtEnregistre at_;
     std::vector<std::string>& jobs_ = at_.remis;
     temps::AtSysteme at_systeme_{planificateur_, horloge_};
-    bool reponse_ = true;
     std::unique_ptr<temps::Reveil> reveil_;
 };
 
@@ -602,17 +616,18 @@ TEST_F(ReveilTest, FermetureDemandeSeulementSiArme) {
     // A close request that comes while the question is showing asks nothing
     // more and closes nothing; the answer to the first one decides.
     std::vector<bool> pendant;
-    temps::FenetreReveil f;
-    f.question = [&](const std::string&, const std::string&) {
+    VueEnregistree vue;
+    vue.repondre = [&] {
         pendant.push_back(reveil_->confirmer_fermeture());
         return true;
     };
     reveil_.reset();
-    reveil_ = std::make_unique<temps::Reveil>(affichage_, horloge_, planificateur_, sons_, NOM_APPLI, f);
+    reveil_ = std::make_unique<temps::Reveil>(affichage_, horloge_, planificateur_, sons_, NOM_APPLI, vue);
     reveil_->charger_reveil();
     ASSERT_TRUE(reveil_->reveil_actif());
     EXPECT_TRUE(reveil_->confirmer_fermeture());
     EXPECT_EQ(pendant, std::vector<bool>{false});
+    reveil_.reset();  // before its view goes
 }
 
 }  // namespace

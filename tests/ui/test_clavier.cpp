@@ -138,9 +138,8 @@ TEST_F(ClavierTest, ResultatsEtEchecs) {
 }
 
 TEST_F(ClavierTest, EgalRemetLesChronometresEtGardeLAspect) {
-    std::vector<std::string> appels;
-    ecran().reset_chrono = [&] { appels.push_back("chrono"); };
-    ecran().reset_minuteur = [&] { appels.push_back("minuteur"); };
+    std::vector<std::string>& appels = remises_;
+    appels.clear();
 
     // A running time in the field: evaluation fails, both are reset, and
     // the error stands centred.

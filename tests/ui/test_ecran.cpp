@@ -60,9 +60,8 @@ TEST_F(AppTest, TexteHorsPlanUnicodeIntact) {
 
 TEST_F(AppTest, EffacerGardeLAspect) {
     demarrer();
-    std::vector<std::string> appels;
-    ecran().reset_chrono = [&] { appels.push_back("chrono"); };
-    ecran().reset_minuteur = [&] { appels.push_back("minuteur"); };
+    std::vector<std::string>& appels = remises_;
+    appels.clear();
     ecran().remplacer("⏰ 07:30");
     ecran().aspect_alerte();
     ecran().effacer();

@@ -33,12 +33,12 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         demarrer();
-        // Count the display's clears, keeping what they do.
-        auto reset = ecran().reset_chrono;
-        ecran().reset_chrono = [this, reset] {
-            ++remises_;
-            if (reset) reset();
-        };
+    }
+    // The display's clears since `remises_` was last emptied.
+    long remises_chrono() const { return std::count(remises_.begin(), remises_.end(), "chrono"); }
+    // A press on the radio button of unit `unite`.
+    void choisir_unite(const std::string& unite) {
+        tcl({std::string(".cadre_radio.") + (unite == "Degrés" ? "degres" : "radians"), "invoke"});
     }
     std::string bouton(const std::string& texte) {
         for (const auto& t : TOUCHES)
@@ -51,8 +51,6 @@ protected:
     std::vector<std::string> sons(bool erreur) {
         return erreur ? std::vector<std::string>{ligne_son("erreur")} : std::vector<std::string>{};
     }
-
-    int remises_ = 0;
 };
 
 TEST_F(TouchesTest, SelecteurDUnite) {
@@ -89,10 +87,13 @@ TEST_F(TouchesTest, SelecteurDUnite) {
         EXPECT_EQ(tcl({"dict", "get", tcl({"pack", "info", r}), "-side"}), "left");
         EXPECT_EQ(tcl({"dict", "get", tcl({"pack", "info", r}), "-padx"}), "5");
     }
+    EXPECT_EQ(application_->touches_fonction().unite(), calc::Unite::degres);
     tcl({radios[1], "invoke"});
     EXPECT_EQ(tcl({"set", "::unite_choisie"}), "Radians");
+    EXPECT_EQ(application_->touches_fonction().unite(), calc::Unite::radians);
     tcl({radios[0], "invoke"});
     EXPECT_EQ(tcl({"set", "::unite_choisie"}), "Degrés");
+    EXPECT_EQ(application_->touches_fonction().unite(), calc::Unite::degres);
 }
 
 TEST_F(TouchesTest, CasesEtCouleurs) {
@@ -179,13 +180,13 @@ TEST_F(TouchesTest, AppuisSurLesTouches) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(std::string("«") + c.avant + "» " + c.touche + " " + c.unite);
-        tcl({"set", "::unite_choisie", c.unite});
+        choisir_unite(c.unite);
         ecran().remplacer(c.avant);
         vider_journal();
-        remises_ = 0;
+        remises_.clear();
         appuyer(c.touche);
         EXPECT_EQ(texte(), c.apres);
-        EXPECT_EQ(remises_, 1);  // cleared once, on success as on failure
+        EXPECT_EQ(remises_chrono(), 1);  // cleared once, on success as on failure
         EXPECT_EQ(attendre_journal(c.son ? 1 : 0), sons(c.son));
     }
 }
@@ -224,10 +225,10 @@ TEST_F(TouchesTest, PiEffaceSeulementUnZeroSeul) {
     for (const auto& c : cas) {
         SCOPED_TRACE(c.avant);
         ecran().remplacer(c.avant);
-        remises_ = 0;
+        remises_.clear();
         appuyer("π");
         EXPECT_EQ(texte(), c.apres);
-        EXPECT_EQ(remises_, c.remises);
+        EXPECT_EQ(remises_chrono(), c.remises);
     }
     EXPECT_EQ(attendre_journal(0), sons(false));
 }
@@ -260,10 +261,10 @@ TEST_F(TouchesTest, LesTouchesGardentLAspect) {
     // "C" resets, with the normal look and no sound.
     ecran().remplacer("7+5");
     vider_journal();
-    remises_ = 0;
+    remises_.clear();
     appuyer("C");
     EXPECT_EQ(texte(), "0");
-    EXPECT_EQ(remises_, 1);
+    EXPECT_EQ(remises_chrono(), 1);
     EXPECT_EQ(option_ecran("-bg"), "#DFFFE1");
     EXPECT_EQ(option_ecran("-fg"), "black");
     EXPECT_EQ(option_ecran("-justify"), "right");
@@ -281,10 +282,10 @@ TEST_F(TouchesTest, DeDansSonIntervalle) {
         std::set<std::string> vus;
         for (int i = 0; i < 150; ++i) {
             ecran().remplacer(c.avant);
-            remises_ = 0;
+            remises_.clear();
             appuyer("♣");
             vus.insert(texte());
-            ASSERT_EQ(remises_, 1);
+            ASSERT_EQ(remises_chrono(), 1);
         }
         std::set<std::string> attendus;
         for (int v = 1; v <= c.plus_grand; ++v) attendus.insert(std::to_string(v));
@@ -316,10 +317,10 @@ TEST_F(TouchesTest, DeEchecsAvecLeSonDErreur) {
         SCOPED_TRACE(c.avant);
         ecran().remplacer(c.avant);
         vider_journal();
-        remises_ = 0;
+        remises_.clear();
         appuyer("♣");
         EXPECT_EQ(texte(), c.apres);
-        EXPECT_EQ(remises_, 1);
+        EXPECT_EQ(remises_chrono(), 1);
         EXPECT_EQ(attendre_journal(1), sons(true));
     }
 }
