@@ -1,6 +1,5 @@
 #include "timekeeping/minuteur.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
