@@ -2,13 +2,11 @@
 #include "litteral.hpp"
 #include "nombre.hpp"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <string>
+
+#include "unicode/lecture.hpp"
 
 namespace calc {
 namespace {
@@ -20,21 +18,15 @@ constexpr char BLANC = ' ';
 // digit of any script its ASCII digit. Empty on invalid UTF-8 or on any other
 // character outside ASCII.
 std::optional<std::string> en_ascii(std::string_view texte) {
-    if (texte.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-        return std::nullopt;
-    const auto* octets = reinterpret_cast<const std::uint8_t*>(texte.data());
-    const auto longueur = static_cast<std::int32_t>(texte.size());
+    const auto points = unicode::points(texte);
+    if (!points) return std::nullopt;
     std::string ascii;
-    ascii.reserve(texte.size());
-    std::int32_t i = 0;
-    while (i < longueur) {
-        UChar32 c = 0;
-        U8_NEXT(octets, i, longueur, c);
-        if (c < 0) return std::nullopt;
-        if (u_isUWhiteSpace(c)) {
+    ascii.reserve(points->size());
+    for (const char32_t c : *points) {
+        if (unicode::est_blanc(c)) {
             ascii.push_back(BLANC);
-        } else if (u_charType(c) == U_DECIMAL_DIGIT_NUMBER) {
-            ascii.push_back(static_cast<char>('0' + u_charDigitValue(c)));
+        } else if (const auto chiffre = unicode::valeur_chiffre(c)) {
+            ascii.push_back(static_cast<char>('0' + *chiffre));
         } else if (c < 0x80) {
             ascii.push_back(static_cast<char>(c));
         } else {

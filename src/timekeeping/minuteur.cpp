@@ -1,56 +1,32 @@
 #include "timekeeping/minuteur.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include "system/fichiers.hpp"
+#include "unicode/lecture.hpp"
 
 namespace temps {
 namespace {
 
-// Code points of a UTF-8 text; ill-formed bytes are skipped.
-std::u32string points(std::string_view s) {
-    std::u32string r;
-    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
-    const auto n = static_cast<int32_t>(std::min<size_t>(s.size(), std::numeric_limits<int32_t>::max()));
-    for (int32_t i = 0; i < n;) {
-        UChar32 c;
-        U8_NEXT(p, i, n, c);
-        if (c >= 0) r.push_back(static_cast<char32_t>(c));
-    }
-    return r;
-}
-
-bool est_chiffre(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER; }
-
 // The field's decimal digits (any script), ":" and ".", in order, as they
-// stand. Trimming the field's white space first would change nothing here.
+// stand; ill-formed bytes are skipped. Trimming the field's white space first
+// would change nothing here.
 std::u32string texte_propre(std::string_view champ) {
     std::u32string r;
-    for (char32_t c : points(champ))
-        if (c == U':' || c == U'.' || est_chiffre(c)) r.push_back(c);
+    for (char32_t c : unicode::points_tolerants(champ))
+        if (c == U':' || c == U'.' || unicode::est_chiffre(c)) r.push_back(c);
     return r;
 }
 
 // A non-empty run of decimal digits as a whole number; nothing for anything
 // else or for a value beyond 64 bits.
 std::optional<std::int64_t> lire_chiffres(std::u32string_view s) {
-    if (s.empty()) return std::nullopt;
-    std::int64_t v = 0;
-    for (char32_t c : s) {
-        if (!est_chiffre(c)) return std::nullopt;
-        int32_t d = u_charDigitValue(static_cast<UChar32>(c));
-        if (d < 0 || d > 9) return std::nullopt;
-        if (v > (std::numeric_limits<std::int64_t>::max() - d) / 10) return std::nullopt;
-        v = v * 10 + d;
-    }
-    return v;
+    const auto v = unicode::lire_chiffres(s, std::numeric_limits<std::int64_t>::max());
+    if (!v) return std::nullopt;
+    return static_cast<std::int64_t>(*v);
 }
 
 // "a<sep>b" with exactly two runs of digits: a * 60 + b.
@@ -118,11 +94,8 @@ std::string lecture_minuteur(double restant) {
 }
 
 std::optional<std::int64_t> lire_duree_stockee(std::string_view contenu) {
-    std::u32string s = points(contenu);
-    size_t debut = 0, fin = s.size();
-    while (debut < fin && u_isUWhiteSpace(static_cast<UChar32>(s[debut]))) ++debut;
-    while (fin > debut && u_isUWhiteSpace(static_cast<UChar32>(s[fin - 1]))) --fin;
-    std::u32string_view v(s.data() + debut, fin - debut);
+    const std::u32string s = unicode::points_tolerants(contenu);
+    std::u32string_view v = unicode::sans_blancs_autour(s);
     bool negatif = false;
     if (!v.empty() && (v.front() == U'+' || v.front() == U'-')) {
         negatif = v.front() == U'-';

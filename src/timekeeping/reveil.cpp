@@ -1,67 +1,33 @@
 #include "timekeeping/reveil.hpp"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <climits>
 #include <cstdio>
 #include <vector>
 
 #include "system/fichiers.hpp"
 #include "timekeeping/at.hpp"
+#include "unicode/lecture.hpp"
 
 namespace temps {
 namespace {
 
 constexpr std::string_view REVEIL_SYMBOLE = "\u23F0";  // ⏰
 
-bool blanc(UChar32 c) { return c >= 0 && u_isUWhiteSpace(c); }
-
-// `s` without Unicode white space at either end.
-std::string_view sans_blancs_autour(std::string_view s) {
-    if (s.size() > static_cast<size_t>(INT32_MAX)) return s;
-    const int32_t n = static_cast<int32_t>(s.size());
-    int32_t debut = 0;
-    while (debut < n) {
-        int32_t i = debut;
-        UChar32 c;
-        U8_NEXT(s.data(), i, n, c);
-        if (!blanc(c)) break;
-        debut = i;
-    }
-    int32_t fin = n;
-    while (fin > debut) {
-        int32_t i = fin;
-        UChar32 c;
-        U8_PREV(s.data(), debut, i, c);
-        if (!blanc(c)) break;
-        fin = i;
-    }
-    return s.substr(static_cast<size_t>(debut), static_cast<size_t>(fin - debut));
-}
+using unicode::sans_blancs_autour;
 
 // A whole number: an optional sign, then one or more decimal digits of any
 // script (Unicode Nd). Nothing else, and nothing beyond the range of int.
 std::optional<int> lire_entier(std::string_view s) {
-    if (s.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
-    const int32_t n = static_cast<int32_t>(s.size());
-    int32_t i = 0;
     bool negatif = false;
-    if (i < n && (s[0] == '+' || s[0] == '-')) {
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
         negatif = s[0] == '-';
-        ++i;
+        s.remove_prefix(1);
     }
-    if (i == n) return std::nullopt;
-    const long long limite = negatif ? -static_cast<long long>(INT_MIN) : INT_MAX;
-    long long v = 0;
-    while (i < n) {
-        UChar32 c;
-        U8_NEXT(s.data(), i, n, c);
-        if (c < 0 || u_charType(c) != U_DECIMAL_DIGIT_NUMBER) return std::nullopt;
-        v = v * 10 + u_charDigitValue(c);
-        if (v > limite) return std::nullopt;
-    }
-    return static_cast<int>(negatif ? -v : v);
+    const unsigned long long limite = negatif ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    const auto v = unicode::lire_chiffres(s, limite);
+    if (!v) return std::nullopt;
+    const auto absolu = static_cast<long long>(*v);
+    return static_cast<int>(negatif ? -absolu : absolu);
 }
 
 std::vector<std::string_view> decouper(std::string_view s, char separateur) {

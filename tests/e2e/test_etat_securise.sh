@@ -26,9 +26,12 @@ cliquer 7 1
 sleep 2
 cliquer 7 0  # the stopwatch starts, the countdown pauses
 [ "$(tk 'string match "\u23f1*" [.ecran get]')" = 1 ] || echouer "pas de chrono: $(texte_ecran)"
-cliquer 7 1  # the field holds the stopwatch's reading: a resume (a new start of 10 s would show 00.09)
+cliquer 7 1  # the field holds the stopwatch's reading: a resume (a new start of 10 s would show 00.10 or 00.09)
 lu=$(lecture_minuteur)
-case "$lu" in 00.0[3-8]) ;; *) echouer "le décompte n'a pas repris: '$lu'" ;; esac
+# How much is left depends on how long the clicks took on a loaded machine;
+# below 9 s it is what was held. Reading the stopwatch's text as a duration
+# would start 195 s and store it: the file and the label below catch that.
+case "$lu" in 00.0[0-8]) ;; *) echouer "le décompte n'a pas repris: '$lu'" ;; esac
 [ "$(cat "$CFG")" = 10 ] || echouer "minuteur.cfg: $(cat "$CFG")"
 [ "$(tk 'set b [grid slaves . -row 7 -column 1]; $b itemcget [lindex [$b find all] end] -text')" = "0.10" ] ||
     echouer "étiquette du minuteur"
