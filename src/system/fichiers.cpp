@@ -29,14 +29,15 @@ std::optional<std::string> ecrire_sur_place(const std::string& chemin, std::stri
 }
 
 // A new file beside `chemin`, hidden and unique to this process, created
-// for writing; -1 with errno set when none can be made there.
+// for writing; -1 with errno set when none can be made there. O_EXCL makes
+// the name unique: the first number free for this process is taken (one
+// left by a crashed process of the same number is simply passed over).
 int creer_temporaire(const std::string& chemin, std::string& temporaire) {
-    static unsigned long compteur = 0;
     const std::filesystem::path p(chemin);
     int fd = -1;
-    for (int essai = 0; essai < 100 && fd < 0; ++essai) {
+    for (int numero = 1; numero <= 100 && fd < 0; ++numero) {
         std::string base =
-            "." + p.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(++compteur);
+            "." + p.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(numero);
         temporaire = (p.parent_path() / base).string();
         fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
