@@ -17,7 +17,6 @@ struct Lexeme {
     std::uint32_t fin = 0;
 };
 
-bool est_chiffre(char c) { return c >= '0' && c <= '9'; }
 bool est_lettre(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool est_blanc(char c) { return c == ' ' || c == '\t' || c == '\f'; }
 
@@ -39,7 +38,7 @@ public:
         const auto debut = pos_;
         if (pos_ >= texte_.size()) return lexeme(Jeton::fin, debut);
         const char c = texte_[pos_];
-        if (est_chiffre(c) || (c == '.' && pos_ + 1 < texte_.size() && est_chiffre(texte_[pos_ + 1])))
+        if (est_chiffre_ascii(c) || (c == '.' && pos_ + 1 < texte_.size() && est_chiffre_ascii(texte_[pos_ + 1])))
             return litteral();
         ++pos_;
         switch (c) {
@@ -76,7 +75,7 @@ private:
         // ("1e5e", "1_", "1.5.5").
         if (pos_ < texte_.size()) {
             const char c = texte_[pos_];
-            if (est_lettre(c) || est_chiffre(c) || c == '_' || c == '.')
+            if (est_lettre(c) || est_chiffre_ascii(c) || c == '_' || c == '.')
                 return lexeme(Jeton::invalide, debut);
         }
         if (!l->est_entier()) return lexeme(Jeton::decimal, debut);

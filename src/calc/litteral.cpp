@@ -8,19 +8,17 @@
 namespace calc::detail {
 namespace {
 
-bool est_chiffre(char c) { return c >= '0' && c <= '9'; }
-
 // <suite> = chiffre { ["_"] chiffre }
 // Gives the index past the run (== pos when there is no digit there), or
 // empty when an underscore is not followed by a digit.
 std::optional<std::size_t> lire_suite(std::string_view t, std::size_t pos) {
-    if (pos >= t.size() || !est_chiffre(t[pos])) return pos;
+    if (pos >= t.size() || !est_chiffre_ascii(t[pos])) return pos;
     ++pos;
     while (pos < t.size()) {
-        if (est_chiffre(t[pos])) {
+        if (est_chiffre_ascii(t[pos])) {
             ++pos;
         } else if (t[pos] == '_') {
-            if (pos + 1 >= t.size() || !est_chiffre(t[pos + 1])) return std::nullopt;
+            if (pos + 1 >= t.size() || !est_chiffre_ascii(t[pos + 1])) return std::nullopt;
             pos += 2;
         } else {
             break;
@@ -31,7 +29,7 @@ std::optional<std::size_t> lire_suite(std::string_view t, std::size_t pos) {
 
 std::size_t compter_chiffres(std::string_view suite) {
     std::size_t n = 0;
-    for (char c : suite) n += est_chiffre(c);
+    for (char c : suite) n += est_chiffre_ascii(c);
     return n;
 }
 
@@ -40,7 +38,7 @@ long long valeur_exposant(std::string_view suite) {
     constexpr long long SATURATION = 1'000'000'000;
     long long v = 0;
     for (char c : suite) {
-        if (!est_chiffre(c)) continue;
+        if (!est_chiffre_ascii(c)) continue;
         v = v * 10 + (c - '0');
         if (v > SATURATION) return SATURATION;
     }
@@ -89,13 +87,13 @@ double valeur_decimale(const Litteral& l) {
     long long e = 0;
     long long chiffres_entiers = 0;
     for (char c : l.entier) {
-        if (!est_chiffre(c) || (chiffres.empty() && c == '0')) continue;
+        if (!est_chiffre_ascii(c) || (chiffres.empty() && c == '0')) continue;
         chiffres.push_back(c);
     }
     chiffres_entiers = static_cast<long long>(chiffres.size());
     long long zeros_en_tete = 0;
     for (char c : l.fraction) {
-        if (!est_chiffre(c)) continue;
+        if (!est_chiffre_ascii(c)) continue;
         if (chiffres.empty() && c == '0') {
             ++zeros_en_tete;
             continue;
@@ -138,7 +136,7 @@ std::optional<mpz_class> valeur_entiere(const Litteral& l) {
     std::string chiffres;
     chiffres.reserve(l.entier.size());
     for (char c : l.entier)
-        if (est_chiffre(c)) chiffres.push_back(c);
+        if (est_chiffre_ascii(c)) chiffres.push_back(c);
     mpz_class z;
     if (chiffres.empty() || mpz_set_str(z.get_mpz_t(), chiffres.c_str(), 10) != 0)
         return std::nullopt;

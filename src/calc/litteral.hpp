@@ -11,6 +11,10 @@
 
 namespace calc::detail {
 
+// An ASCII digit: expressions are written in ASCII once the display's
+// text has been read (any script's digits are rewritten by lire_nombre).
+inline bool est_chiffre_ascii(char c) { return c >= '0' && c <= '9'; }
+
 struct Litteral {
     std::string_view entier;     // digits before the point, underscores included
     std::string_view fraction;   // digits after the point, underscores included
