@@ -45,7 +45,7 @@ mesure=$(realpath -m "${MESURE:-${construction:-$racine/build}/bench/mesure_dema
 if [ -z "${DISPLAY:-}" ]; then
   args=("$programme" "$tours")
   [ $brut -eq 1 ] && args=(--brut "${args[@]}")
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "${args[@]}"
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" "${args[@]}"
 fi
 
 dossier=$(mktemp -d)

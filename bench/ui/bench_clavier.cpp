@@ -231,6 +231,24 @@ void entree_tk_seule(benchmark::State& etat, const Cas& c) {
     etat.counters["caracteres"] = static_cast<double>(c.resultat.size());
 }
 
+// The same, showing the end of the text as our display does after every
+// change it makes: Tk lays the whole text out once more for the new view.
+void entree_tk_fin_visible(benchmark::State& etat, const Cas& c) {
+    for (auto _ : etat) {
+        fenetre->interp.faire({".simple.e", "delete", 0, "end"});
+        fenetre->update();
+        {
+            Section mesure(etat);
+            fenetre->interp.faire({".simple.e", "insert", "end", c.resultat});
+            fenetre->interp.faire({".simple.e", "xview", "moveto", 1.0});
+            fenetre->update();
+        }
+    }
+    moyenne_par_iteration(etat);
+    fenetre->interp.faire({".simple.e", "delete", 0, "end"});
+    etat.counters["caracteres"] = static_cast<double>(c.resultat.size());
+}
+
 // One more key ("+") once the field holds the result.
 void touche_apres_resultat(benchmark::State& etat, const Cas& c) {
     app::Ecran& ecran = fenetre->application.ecran();
@@ -323,6 +341,7 @@ void enregistrer(const std::string& nom, const Cas& c) {
         ->MinTime(1.0);
     manuel(benchmark::RegisterBenchmark(("EcranSeul/" + nom).c_str(), ecran_seul, c));
     manuel(benchmark::RegisterBenchmark(("EntreeTkSeule/" + nom).c_str(), entree_tk_seule, c));
+    manuel(benchmark::RegisterBenchmark(("EntreeTkFinVisible/" + nom).c_str(), entree_tk_fin_visible, c));
     manuel(benchmark::RegisterBenchmark(("EgalJusquAuDessin/" + nom).c_str(), egal_jusqu_au_dessin, c));
     manuel(benchmark::RegisterBenchmark(("ToucheApres/" + nom).c_str(), touche_apres_resultat, c));
 }
