@@ -49,7 +49,9 @@ int redirections(posix_spawn_file_actions_t& a, const Lancement& options) {
         if (int e = posix_spawn_file_actions_addopen(&a, STDERR_FILENO, "/dev/null", O_WRONLY, 0)) return e;
     }
     if (options.entree >= 0 && options.entree != STDIN_FILENO)
-        return posix_spawn_file_actions_adddup2(&a, options.entree, STDIN_FILENO);
+        if (int e = posix_spawn_file_actions_adddup2(&a, options.entree, STDIN_FILENO)) return e;
+    if (options.sortie >= 0 && options.sortie != STDOUT_FILENO)
+        return posix_spawn_file_actions_adddup2(&a, options.sortie, STDOUT_FILENO);
     return 0;
 }
 
@@ -119,30 +121,10 @@ std::size_t Enfants::recolter() {
 }
 
 std::optional<pid_t> lancer_relie(const std::vector<std::string>& argv, int entree, int sortie) {
-    if (argv.empty()) {
-        errno = EINVAL;
-        return std::nullopt;
-    }
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-
-    Attributs attr;
-    Actions actions;
-    int err = !attr.ok || !actions.ok ? ENOMEM : 0;
-    if (!err) err = signaux_par_defaut(attr.a);
-    if (!err && entree >= 0 && entree != STDIN_FILENO)
-        err = posix_spawn_file_actions_adddup2(&actions.a, entree, STDIN_FILENO);
-    if (!err && sortie >= 0 && sortie != STDOUT_FILENO)
-        err = posix_spawn_file_actions_adddup2(&actions.a, sortie, STDOUT_FILENO);
-    pid_t pid = 0;
-    if (!err) err = posix_spawnp(&pid, args[0], &actions.a, &attr.a, args.data(), environ);
-    if (err != 0) {
-        errno = err;
-        return std::nullopt;
-    }
-    return pid;
+    Lancement options;
+    options.entree = entree;
+    options.sortie = sortie;
+    return lancer(argv, options);
 }
 
 std::optional<int> fin_sans_attendre(pid_t pid, bool& fini) {

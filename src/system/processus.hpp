@@ -21,6 +21,9 @@ struct Lancement {
     // pipes with O_CLOEXEC, or the child keeps their write end open and
     // never sees the end of its input.
     int entree = -1;
+    // A descriptor to become the child's standard output; -1 keeps ours
+    // (or /dev/null with sorties_nulles). The same care applies.
+    int sortie = -1;
 };
 
 // Starts argv[0], looked up through PATH, with default signal dispositions
