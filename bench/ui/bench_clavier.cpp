@@ -215,14 +215,17 @@ void ecran_seul(benchmark::State& etat, const Cas& c) {
 }
 
 // The yardstick for the display: a plain Tk entry receiving the result's
-// text into its emptied field and drawing it.
-void entree_tk_seule(benchmark::State& etat, const Cas& c) {
+// text into its emptied field and drawing it, showing the start of the text
+// or, as our display does after every change it makes, its end (Tk then lays
+// the whole text out once more for the new view).
+void entree_tk(benchmark::State& etat, const Cas& c, bool fin_visible) {
     for (auto _ : etat) {
         fenetre->interp.faire({".simple.e", "delete", 0, "end"});
         fenetre->update();
         {
             Section mesure(etat);
             fenetre->interp.faire({".simple.e", "insert", "end", c.resultat});
+            if (fin_visible) fenetre->interp.faire({".simple.e", "xview", "moveto", 1.0});
             fenetre->update();
         }
     }
@@ -230,24 +233,8 @@ void entree_tk_seule(benchmark::State& etat, const Cas& c) {
     fenetre->interp.faire({".simple.e", "delete", 0, "end"});
     etat.counters["caracteres"] = static_cast<double>(c.resultat.size());
 }
-
-// The same, showing the end of the text as our display does after every
-// change it makes: Tk lays the whole text out once more for the new view.
-void entree_tk_fin_visible(benchmark::State& etat, const Cas& c) {
-    for (auto _ : etat) {
-        fenetre->interp.faire({".simple.e", "delete", 0, "end"});
-        fenetre->update();
-        {
-            Section mesure(etat);
-            fenetre->interp.faire({".simple.e", "insert", "end", c.resultat});
-            fenetre->interp.faire({".simple.e", "xview", "moveto", 1.0});
-            fenetre->update();
-        }
-    }
-    moyenne_par_iteration(etat);
-    fenetre->interp.faire({".simple.e", "delete", 0, "end"});
-    etat.counters["caracteres"] = static_cast<double>(c.resultat.size());
-}
+void entree_tk_seule(benchmark::State& etat, const Cas& c) { entree_tk(etat, c, false); }
+void entree_tk_fin_visible(benchmark::State& etat, const Cas& c) { entree_tk(etat, c, true); }
 
 // One more key ("+") once the field holds the result.
 void touche_apres_resultat(benchmark::State& etat, const Cas& c) {
