@@ -1,6 +1,7 @@
 // The helper process that starts the sound players: what it starts, that it
 // collects them, that it leaves with the program, and that a gone helper
 // is reported so that the caller can start the player itself.
+#include "environnement.hpp"
 #include "sound/relais.hpp"
 
 #include <gtest/gtest.h>
@@ -68,23 +69,20 @@ public:
 class Relais : public ::testing::Test {
 protected:
     void SetUp() override {
-        char modele[] = "/tmp/vornicelle-relais-XXXXXX";
-        ASSERT_NE(mkdtemp(modele), nullptr);
-        dossier_ = modele;
-        ancien_path_ = getenv("PATH") ? getenv("PATH") : "";
-        setenv("PATH", (std::string(VORNICELLE_FAKE_BIN) + ":" + ancien_path_).c_str(), 1);
+        environnement_.emplace();
+        dossier_ = test::dossier_temporaire("relais");
+        setenv("PATH", (std::string(VORNICELLE_FAKE_BIN) + ":" + environnement_->path()).c_str(), 1);
         setenv("VORNICELLE_TEST_LOG", (dossier_ / "journal.txt").c_str(), 1);
     }
     void TearDown() override {
-        setenv("PATH", ancien_path_.c_str(), 1);
-        unsetenv("VORNICELLE_TEST_LOG");
+        environnement_.reset();
         std::error_code ec;
-        fs::remove_all(dossier_, ec);
+        if (!dossier_.empty()) fs::remove_all(dossier_, ec);
     }
     std::string journal() const { return lire(dossier_ / "journal.txt"); }
 
+    std::optional<test::EnvironnementSauve> environnement_;
     fs::path dossier_;
-    std::string ancien_path_;
 };
 
 TEST_F(Relais, StartsEachPlayerWithItsArgumentsAndCollectsIt) {

@@ -3,6 +3,7 @@
 // ways of treating what already stands at the path.
 #include <gtest/gtest.h>
 
+#include "environnement.hpp"
 #include "utilisateur.hpp"
 
 #include <sys/stat.h>
@@ -45,9 +46,7 @@ int remplacer_en_utilisateur(const fs::path& p, Existant existant) {
 class Fichiers : public ::testing::Test {
 protected:
     void SetUp() override {
-        char modele[] = "/tmp/vornicelle-fichiers-XXXXXX";
-        ASSERT_NE(mkdtemp(modele), nullptr);
-        dossier_ = modele;
+        dossier_ = test::dossier_temporaire("fichiers");
         fs::permissions(dossier_, fs::perms::all);
     }
     void TearDown() override {

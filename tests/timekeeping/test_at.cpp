@@ -18,6 +18,7 @@
 #include <map>
 #include <set>
 
+#include "environnement.hpp"
 #include "fakes.hpp"
 #include "system/processus.hpp"
 #include "timekeeping/at.hpp"
@@ -103,12 +104,10 @@ TEST(At, LesCommandesDUnJob) {
 class AtFaux : public ::testing::Test {
 protected:
     void SetUp() override {
-        char modele[] = "/tmp/vornicelle-atfaux-XXXXXX";
-        ASSERT_NE(mkdtemp(modele), nullptr);
-        dossier_ = modele;
+        environnement_.emplace();
+        dossier_ = test::dossier_temporaire("atfaux");
         fs::create_directory(dossier_ / "bin");
         fs::create_directory(dossier_ / "outils");
-        ancien_path_ = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
         // Only the fakes and the few tools they use: never the real scheduler.
         for (const char* outil : {"cat", "sleep"})
             fs::create_symlink(fs::path("/bin") / outil, dossier_ / "outils" / outil);
@@ -116,9 +115,9 @@ protected:
         setenv("VORNICELLE_TEST_LOG", journal().c_str(), 1);
     }
     void TearDown() override {
-        setenv("PATH", ancien_path_.c_str(), 1);
-        unsetenv("VORNICELLE_TEST_LOG");
-        fs::remove_all(dossier_);
+        environnement_.reset();
+        std::error_code ec;
+        if (!dossier_.empty()) fs::remove_all(dossier_, ec);
     }
     fs::path journal() const { return dossier_ / "journal.txt"; }
     // A fake tool that records its name and arguments, then runs `corps`.
@@ -133,8 +132,8 @@ protected:
                    "printf '%s\\n' \"" + commandes + "\"\n");
     }
 
+    std::optional<test::EnvironnementSauve> environnement_;
     fs::path dossier_;
-    std::string ancien_path_;
     test::HorlogeFixe horloge_;
     test::PlanificateurVirtuel planificateur_{&horloge_};
     temps::AtSysteme at_{planificateur_, horloge_};

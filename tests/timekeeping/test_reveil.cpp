@@ -2,6 +2,7 @@
 // the ringing, the state file, the job handed to `at`, the close decision.
 #include <gtest/gtest.h>
 
+#include "environnement.hpp"
 #include "utilisateur.hpp"
 
 #include <sys/stat.h>
@@ -76,22 +77,17 @@ public:
 class ReveilTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char modele[] = "/tmp/vornicelle-reveil-XXXXXX";
-        ASSERT_NE(mkdtemp(modele), nullptr);
-        dossier_ = modele;
-        ancien_dossier_ = fs::current_path();
+        environnement_.emplace();
+        dossier_ = test::dossier_temporaire("reveil");
         fs::current_path(dossier_);
-        const char* path = std::getenv("PATH");
-        ancien_path_ = path ? path : "/usr/bin:/bin";
-        setenv("PATH", (std::string(VORNICELLE_FAKE_BIN) + ":" + ancien_path_).c_str(), 1);
+        setenv("PATH", (std::string(VORNICELLE_FAKE_BIN) + ":" + environnement_->path()).c_str(), 1);
         setenv("VORNICELLE_TEST_LOG", (dossier_ / "journal.txt").c_str(), 1);
         horloge_.heure = systeme::HeureLocale{9, 7, 0, 5, 1};
     }
     void TearDown() override {
         reveil_.reset();
-        fs::current_path(ancien_dossier_);
-        setenv("PATH", ancien_path_.c_str(), 1);
-        unsetenv("VORNICELLE_TEST_LOG");
+        environnement_.reset();
+        if (dossier_.empty()) return;
         std::error_code ec;
         fs::permissions(dossier_, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dossier_, ec);
@@ -117,8 +113,8 @@ protected:
         return heure + " aplay '" + (fs::current_path() / "alarme.wav").string() + "'\n";
     }
 
-    fs::path dossier_, ancien_dossier_;
-    std::string ancien_path_;
+    std::optional<test::EnvironnementSauve> environnement_;
+    fs::path dossier_;
     test::HorlogeFixe horloge_;
     test::PlanificateurVirtuel planificateur_{&horloge_};
     test::AffichageMemoire affichage_;
@@ -443,18 +439,16 @@ TEST_F(ReveilTest, RemiseAAtArgumentEtLigne) {
 }
 
 TEST(RemiseAAt, CheminsHostilesJouentLeFichierEtRienDAutre) {
-    char modele[] = "/tmp/vornicelle-at-XXXXXX";
-    ASSERT_NE(mkdtemp(modele), nullptr);
-    const fs::path racine = modele;
+    const test::EnvironnementSauve environnement;  // PATH, logs and folder put back
+    const fs::path racine = test::dossier_temporaire("at");
     const fs::path ancien = fs::current_path();
-    const std::string ancien_path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
     // A fake aplay that records each of its arguments, NUL-terminated.
     fs::create_directory(racine / "bin");
     ecrire(racine / "bin" / "aplay", "#!/bin/sh\nprintf '%s\\0' \"$@\" >> \"$APLAY_LOG\"\n");
     fs::permissions(racine / "bin" / "aplay", fs::perms::owner_all);
     setenv("APLAY_LOG", (racine / "aplay.log").c_str(), 1);
     setenv("VORNICELLE_TEST_LOG", (racine / "journal.txt").c_str(), 1);
-    setenv("PATH", ((racine / "bin").string() + ":" + VORNICELLE_FAKE_BIN + ":" + ancien_path).c_str(), 1);
+    setenv("PATH", ((racine / "bin").string() + ":" + VORNICELLE_FAKE_BIN + ":" + environnement.path()).c_str(), 1);
 
     const char* noms[] = {
         "a b  c",
@@ -513,22 +507,17 @@ TEST(RemiseAAt, CheminsHostilesJouentLeFichierEtRienDAutre) {
         EXPECT_NE(e.path().filename(), "pwned") << e.path();
 
     fs::current_path(ancien);
-    setenv("PATH", ancien_path.c_str(), 1);
-    unsetenv("APLAY_LOG");
-    unsetenv("VORNICELLE_TEST_LOG");
     fs::remove_all(racine);
 }
 
 TEST(RemiseAAt, AtQuiNeLitPasSonEntree) {
     // An `at` that ends at once: writing a job longer than the pipe holds
     // meets the closed pipe, and that must neither kill us nor block.
-    char modele[] = "/tmp/vornicelle-at-XXXXXX";
-    ASSERT_NE(mkdtemp(modele), nullptr);
-    const fs::path racine = modele;
-    const std::string ancien_path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    const test::EnvironnementSauve environnement;
+    const fs::path racine = test::dossier_temporaire("at");
     ecrire(racine / "at", "#!/bin/sh\nexit 0\n");
     fs::permissions(racine / "at", fs::perms::owner_all);
-    setenv("PATH", (racine.string() + ":" + ancien_path).c_str(), 1);
+    setenv("PATH", (racine.string() + ":" + environnement.path()).c_str(), 1);
     test::HorlogeFixe horloge;
     test::PlanificateurVirtuel planificateur{&horloge};
     temps::AtSysteme at(planificateur, horloge);
@@ -536,7 +525,6 @@ TEST(RemiseAAt, AtQuiNeLitPasSonEntree) {
     at.remettre("07:30", std::string(4 << 20, 'x'), [&](const std::optional<std::string>& e) { fin = e; });
     ASSERT_TRUE(test::faire_tourner(planificateur, [&] { return !fin; }));
     EXPECT_EQ(*fin, std::nullopt);
-    setenv("PATH", ancien_path.c_str(), 1);
     fs::remove_all(racine);
 }
 
