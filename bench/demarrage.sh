@@ -51,6 +51,9 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" "${args[@]}"
 fi
 
+# A program just built still has pages waiting to be written out, which
+# smaps counts as dirty, in its private memory: write them out first.
+sync
 dossier=$(mktemp -d)
 trap 'rm -rf "$dossier"' EXIT
 mkdir "$dossier/maison"

@@ -20,11 +20,13 @@
 # events and runs nothing.
 #
 # Prints one raw row per run: round, side, start, total instructions, then
-# the inclusive count of the parts that make up a start: the dynamic loader
-# (_dl_start: loading and relocating the libraries), library constructors
-# (_dl_init), Tk_Init and the three input methods it opens (XOpenIM),
-# seeding the die (__gmp_randseed) and main. Then the medians of each side
-# and the per-round ratio of the totals (program / wish).
+# the inclusive count (callgrind_annotate) of three parts of a start: the
+# dynamic loader (_dl_start: loading and relocating the libraries), the
+# three input methods that Tk_Init opens (XOpenIM, where libX11 reads the
+# compose table), and seeding the die (__gmp_randseed). (Functions that
+# recurse, such as Tk_Init or main, are left out: callgrind_annotate counts
+# them more than once.) Then the medians of each side and the per-round
+# ratio of the totals (program / wish).
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 programme=$(realpath -m "${1:-$racine/build/src/app/vornicelle}")
@@ -49,7 +51,7 @@ fi
 dossier=$(mktemp -d)
 trap 'rm -rf "$dossier"' EXIT
 tcl="$racine/bench/fenetre_equivalente.tcl"
-parties=(_dl_start _dl_init Tk_Init XOpenIM __gmp_randseed main)
+parties=(_dl_start XOpenIM __gmp_randseed)
 
 # One run of side $1, start $2, round $3, in HOME $4: appends a raw row.
 une_fois() {
