@@ -1,25 +1,30 @@
 /* Starts a program under the current X display and prints one line, the
    only thing this tool writes to its standard output:
 
-       CARTE DESSIN RSS_MAX PRIVE PSS
+       CARTE DESSIN RSS_MAX PRIVE PSS CPU
 
    CARTE   ms from the fork to its first top-level window being mapped;
    DESSIN  ms from the fork to the last drawing on the screen, once nothing
-           has been drawn for QUIET_MS (the window's pixels are stable);
+           has been drawn for a quiet period, 300 ms unless -q says
+           otherwise (the window's pixels are stable);
    RSS_MAX its peak resident set size in kB (getrusage, once it has ended);
    PRIVE   its dirty memory in kB, read from /proc/PID/smaps_rollup once
            the window is drawn: the memory of its own, shared libraries'
            clean pages left out (Pss_Dirty: Private_Dirty plus its share of
            dirty pages shared with other processes; Private_Dirty on a
            kernel older than 6.0);
-   PSS     its proportional set size in kB, read at the same moment.
+   PSS     its proportional set size in kB, read at the same moment;
+   CPU     the processor time it has used by then, in ms, from the first
+           field of /proc/PID/task/TID/schedstat (nanoseconds on a processor)
+           over all its threads. A loaded machine makes the program wait
+           longer for a processor, but does not make it use more.
 
-   PRIVE and PSS are summed over the program and the processes it has
+   PRIVE, PSS and CPU are summed over the program and the processes it has
    started that are still there: a helper forked at start-up shares dirty
    pages with the program, which Private_Dirty would count in neither and
    Pss_Dirty splits between them.
 
-   The times are written with two decimals, the sizes as whole numbers.
+   The times (CPU included) are written with two decimals, the sizes as whole numbers.
    The program's own standard output and error go to the file given with
    -j (appended), or to /dev/null, never to ours, so that nothing it prints
    can be taken for a measurement.  Drawing is followed with the X DAMAGE
@@ -27,7 +32,12 @@
    pixels without reading them back.  On any failure nothing is printed on
    standard output, a reason goes to standard error and the status is 1.
 
-   Usage: mesure_demarrage [-j JOURNAL] PROGRAM [ARGS...] */
+   -q QUIET_MS sets the quiet period, for a program run under a tool that
+   slows it down (valgrind); the program then has twenty times as long
+   (20 s for the usual 300 ms) to be drawn.
+
+   Usage: mesure_demarrage [-j JOURNAL] [-q QUIET_MS] PROGRAM [ARGS...] */
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -44,7 +54,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
-enum { QUIET_MS = 300, LIMITE_MS = 20000 };
+static double QUIET_MS = 300, LIMITE_MS = 20000;
 
 static double maintenant_ms(void) {
     struct timespec t;
@@ -52,9 +62,34 @@ static double maintenant_ms(void) {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+/* Adds the processor time of every thread of `pid`, in ns, to *cpu; 0 on
+   success. */
+static int temps_cpu(pid_t pid, unsigned long long* cpu) {
+    char chemin[96];
+    snprintf(chemin, sizeof chemin, "/proc/%d/task", (int)pid);
+    DIR* d = opendir(chemin);
+    if (!d) return -1;
+    int lus = 0;
+    struct dirent* e;
+    while ((e = readdir(d))) {
+        if (e->d_name[0] == '.') continue;
+        snprintf(chemin, sizeof chemin, "/proc/%d/task/%.16s/schedstat", (int)pid, e->d_name);
+        FILE* f = fopen(chemin, "r");
+        if (!f) continue;  /* a thread that has just ended */
+        unsigned long long ns;
+        if (fscanf(f, "%llu", &ns) == 1) {
+            *cpu += ns;
+            ++lus;
+        }
+        fclose(f);
+    }
+    closedir(d);
+    return lus ? 0 : -1;
+}
+
 /* Adds the Private_Dirty and Pss of `pid` and of its descendants, in kB,
-   to *prive and *pss; 0 on success. */
-static int memoire(pid_t pid, long* prive, long* pss) {
+   to *prive and *pss, and their processor time in ns to *cpu; 0 on success. */
+static int memoire(pid_t pid, long* prive, long* pss, unsigned long long* cpu) {
     char chemin[96];
     snprintf(chemin, sizeof chemin, "/proc/%d/smaps_rollup", (int)pid);
     FILE* f = fopen(chemin, "r");
@@ -78,6 +113,7 @@ static int memoire(pid_t pid, long* prive, long* pss) {
     fclose(f);
     if ((trouves & 3) != 3) return -1;
     *prive += (trouves & 4) ? pss_sale : prive_seul;
+    if (temps_cpu(pid, cpu) != 0) return -1;
     snprintf(chemin, sizeof chemin, "/proc/%d/task/%d/children", (int)pid, (int)pid);
     f = fopen(chemin, "r");
     if (!f) return 0;
@@ -85,9 +121,11 @@ static int memoire(pid_t pid, long* prive, long* pss) {
     while (fscanf(f, "%d", &enfant) == 1) {
         /* A child that has just ended is not counted. */
         long p = 0, s = 0;
-        if (memoire(enfant, &p, &s) == 0) {
+        unsigned long long c = 0;
+        if (memoire(enfant, &p, &s, &c) == 0) {
             *prive += p;
             *pss += s;
+            *cpu += c;
         }
     }
     fclose(f);
@@ -102,12 +140,21 @@ static void arreter(pid_t pid) {
 int main(int argc, char** argv) {
     const char* journal = "/dev/null";
     int premier = 1;
-    if (argc > 2 && strcmp(argv[1], "-j") == 0) {
-        journal = argv[2];
-        premier = 3;
+    for (;;) {
+        if (argc > premier + 1 && strcmp(argv[premier], "-j") == 0) {
+            journal = argv[premier + 1];
+        } else if (argc > premier + 1 && strcmp(argv[premier], "-q") == 0) {
+            char* fin;
+            QUIET_MS = strtod(argv[premier + 1], &fin);
+            if (*fin || !(QUIET_MS >= 1 && QUIET_MS <= 60000)) premier = argc;
+            LIMITE_MS = QUIET_MS * 200 / 3;
+        } else {
+            break;
+        }
+        premier += 2;
     }
     if (premier >= argc) {
-        fprintf(stderr, "usage: %s [-j JOURNAL] PROGRAM [ARGS...]\n", argv[0]);
+        fprintf(stderr, "usage: %s [-j JOURNAL] [-q QUIET_MS] PROGRAM [ARGS...]\n", argv[0]);
         return 2;
     }
     int sortie = open(journal, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -183,7 +230,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     long prive = 0, pss = 0;
-    if (memoire(pid, &prive, &pss) != 0) {
+    unsigned long long cpu = 0;
+    if (memoire(pid, &prive, &pss, &cpu) != 0) {
         fprintf(stderr, "cannot read /proc/%d/smaps_rollup\n", (int)pid);
         arreter(pid);
         return 1;
@@ -196,6 +244,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     XCloseDisplay(d);
-    printf("%.2f %.2f %ld %ld %ld\n", carte, dessin, ru.ru_maxrss, prive, pss);
+    printf("%.2f %.2f %ld %ld %ld %.2f\n", carte, dessin, ru.ru_maxrss, prive, pss, cpu / 1e6);
     return 0;
 }

@@ -17,26 +17,27 @@ echo "$sortie"
 grep -q '^échantillons : 3 vornicelle, 3 wish ' <<<"$sortie" || echouer "pas 3 échantillons de chaque côté"
 grep -q '^journal du programme (hors mesures) : .*Erreur icône' <<<"$sortie" ||
   echouer "la sortie du programme n'est pas allée au journal"
-n=$(grep -cE '^[1-3] (vornicelle|wish) [0-9]+\.[0-9]{2} [0-9]+\.[0-9]{2} [0-9]+ [0-9]+ [0-9]+$' <<<"$sortie")
+n=$(grep -cE '^[1-3] (vornicelle|wish) [0-9]+\.[0-9]{2} [0-9]+\.[0-9]{2} [0-9]+ [0-9]+ [0-9]+ [0-9]+\.[0-9]{2}$' <<<"$sortie")
 [ "$n" -eq 6 ] || echouer "$n lignes brutes bien formées au lieu de 6"
 for cote in vornicelle wish; do
   # Every median of a side is a positive number.
-  grep -qE "^$cote +[0-9]+\.[0-9] +[0-9]+\.[0-9] +[1-9][0-9]*\.[0-9] +[0-9]+\.[0-9] +[1-9][0-9]*\.[0-9]$" <<<"$sortie" ||
+  grep -qE "^$cote +[0-9]+\.[0-9] +[0-9]+\.[0-9] +[1-9][0-9]*\.[0-9] +[0-9]+\.[0-9]{2} +[1-9][0-9]*\.[0-9] +[0-9]*[1-9][0-9]*\.[0-9]$" <<<"$sortie" ||
     echouer "médianes de $cote mal formées"
 done
-grep -qE '^rapport par tour \(médiane\) : carte [0-9]+\.[0-9]{2} ; dessin [0-9]+\.[0-9]{2} ; ' <<<"$sortie" ||
+grep -qE '^rapport par tour \(médiane\) : CPU [0-9]+\.[0-9]{2} ; carte [0-9]+\.[0-9]{2} ; dessin [0-9]+\.[0-9]{2} ; ' <<<"$sortie" ||
   echouer "rapports mal formés"
 
 # Stand-in measuring tools: each breaks the samples in one way, and the
 # benchmark must refuse the run. $3 is the program measured ("wish" or ours).
 faux=$(mktemp -d)
 trap 'rm -rf "$faux"' EXIT
-ligne='echo 120.50 140.25 17000 6000 9000'
+ligne='echo 120.50 140.25 17000 6000 9000 85.25'
 declare -A cas=(
   [texte_en_plus]="echo 'Erreur icône : pas de fichier'; $ligne"
   [zero_texte]="echo 'Erreur icône : pas de fichier'"
-  [nombre_mal_forme]="echo '120.5 140.25 17000 6000 9000'"
-  [champ_manquant]="echo '120.50 140.25 17000 6000'"
+  [nombre_mal_forme]="echo '120.5 140.25 17000 6000 9000 85.25'"
+  [champ_manquant]="echo '120.50 140.25 17000 6000 9000'"
+  [cpu_mal_forme]="echo '120.50 140.25 17000 6000 9000 85'"
   [wish_sans_mesure]="if [ \"\$3\" = wish ]; then exit 1; fi; $ligne"
   [un_passage_perdu]="if [ \"\$3\" != wish ] && [ ! -e $faux/deja ]; then touch $faux/deja; exit 1; fi; $ligne"
 )

@@ -336,8 +336,8 @@ void enregistrer(const std::string& nom, const Cas& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Forked first, as the program does.
-    auto relais_sons = son::Relais::demarrer();
+    // Started first, as the program does.
+    auto relais_sons = son::Relais::demarrer(VORNICELLE_SON);
     relais = relais_sons.get();
     tk::initialiser(argv[0]);
     benchmark::Initialize(&argc, argv);

@@ -11,6 +11,7 @@
 
 #include "app/application.hpp"
 #include "sound/relais.hpp"
+#include "system/cache_compose.hpp"
 #include "tk/minuterie.hpp"
 #include "tk/session.hpp"
 
@@ -60,9 +61,13 @@ std::string dossier_personnel() {
 
 int main(int argc, char** argv) {
     if (std::optional<int> statut = repondre_arguments(argc, argv)) return *statut;
-    // The sound players' helper, forked while the process is small and has
-    // a single thread.
+    // The sound players' helper, started once, so that a key press only
+    // hands it a message.
     auto relais = son::Relais::demarrer();
+    // Before Tk opens its input methods: the compose table is then compiled
+    // once and read back from our cache at later starts. Silently nothing
+    // when the folder cannot be made.
+    systeme::preparer_cache_compose();
     tk::initialiser(argv[0]);
     tk::Session session("vornicelle");
     if (!session.ok()) {

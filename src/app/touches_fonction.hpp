@@ -55,7 +55,7 @@ private:
     son::Sons& sons_;
     widgets::Echelle echelle_;
     calc::Unite unite_ = calc::Unite::degres;
-    calc::HasardGmp hasard_;  // seeded unpredictably when the keys are made
+    calc::HasardGmp hasard_;  // seeded unpredictably at the first roll
     std::string btn_hasard_;
 };
 

@@ -77,7 +77,7 @@ Sortie appliquer_fonction(Fonction f, std::string_view texte, Unite unite) {
 
 std::string texte_pi() { return texte_nombre(arrondir(Nombre(std::numbers::pi), 4)); }
 
-HasardGmp::HasardGmp() {
+void HasardGmp::semer() {
     gmp_randinit_default(etat_);
     unsigned char octets[32];
     std::size_t lus = 0;
@@ -97,16 +97,20 @@ HasardGmp::HasardGmp() {
             std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     }
     gmp_randseed(etat_, graine.get_mpz_t());
+    pret_ = true;
 }
 
-HasardGmp::HasardGmp(unsigned long graine) {
+HasardGmp::HasardGmp(unsigned long graine) : pret_(true) {
     gmp_randinit_default(etat_);
     gmp_randseed_ui(etat_, graine);
 }
 
-HasardGmp::~HasardGmp() { gmp_randclear(etat_); }
+HasardGmp::~HasardGmp() {
+    if (pret_) gmp_randclear(etat_);
+}
 
 mpz_class HasardGmp::tirer(const mpz_class& n) {
+    if (!pret_) semer();
     mpz_class r;
     mpz_urandomm(r.get_mpz_t(), etat_, n.get_mpz_t());
     return r;

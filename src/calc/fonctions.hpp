@@ -54,8 +54,9 @@ public:
 // over any range).
 class HasardGmp final : public SourceHasard {
 public:
-    // Seeded from the kernel's random source (getrandom).
-    HasardGmp();
+    // Seeded from the kernel's random source (getrandom) at the first draw,
+    // so that start-up does not pay for seeding.
+    HasardGmp() = default;
     // Seeded with a fixed value, for reproducible draws.
     explicit HasardGmp(unsigned long graine);
     ~HasardGmp() override;
@@ -65,7 +66,10 @@ public:
     mpz_class tirer(const mpz_class& n) override;
 
 private:
+    void semer();
+
     gmp_randstate_t etat_;
+    bool pret_ = false;  // etat_ made and seeded
 };
 
 // The die on the field's text: a whole number from 1 to the whole part of

@@ -1,71 +1,57 @@
 #include "sound/relais.hpp"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "system/processus.hpp"
 
+#ifndef VORNICELLE_LIBEXECDIR_RELATIF
+#define VORNICELLE_LIBEXECDIR_RELATIF "../libexec/vornicelle"
+#endif
+
 namespace son {
-namespace {
 
-// How often the helper looks for ended players while any are running.
-constexpr int DELAI_RECOLTE_MS = 250;
-
-// The helper's whole life: one message per player, each the arguments
-// joined by NULs; ended players are collected after every start and on a
-// short timer while any run. Ends when the program's end of the socket is
-// closed.
-[[noreturn]] void servir(int fd) {
-    prctl(PR_SET_NAME, "vornicelle-son");
-    std::vector<char> tampon(Relais::TAILLE_MAX);
-    std::size_t en_cours = 0;
-    for (;;) {
-        pollfd p{fd, POLLIN, 0};
-        int r = poll(&p, 1, en_cours ? DELAI_RECOLTE_MS : -1);
-        if (r < 0 && errno != EINTR) break;
-        if (r > 0) {
-            ssize_t n = recv(fd, tampon.data(), tampon.size(), 0);
-            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;
-            if (n > 0 && tampon[static_cast<std::size_t>(n) - 1] == '\0') {
-                std::vector<std::string> argv;
-                for (const char* c = tampon.data(); c < tampon.data() + n; c += argv.back().size() + 1)
-                    argv.emplace_back(c);
-                systeme::Lancement options;
-                options.sorties_nulles = true;
-                if (systeme::lancer(argv, options)) ++en_cours;
-            }
-        }
-        while (en_cours && waitpid(-1, nullptr, WNOHANG) > 0) --en_cours;
-    }
-    while (en_cours && waitpid(-1, nullptr, WNOHANG) > 0) --en_cours;
-    _exit(0);
+std::string programme_relais() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path dossier = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    if (ec) return {};
+    // Installed: in our own folder of helper programs; built: beside the program.
+    for (const fs::path& p : {dossier / VORNICELLE_LIBEXECDIR_RELATIF / NOM_RELAIS, dossier / NOM_RELAIS})
+        if (::access(p.c_str(), X_OK) == 0) return p.lexically_normal().string();
+    return {};
 }
 
-}  // namespace
-
-std::unique_ptr<Relais> Relais::demarrer() {
+std::unique_ptr<Relais> Relais::demarrer(const std::string& programme) {
+    if (programme.empty()) return nullptr;
     int fds[2];
     // Message boundaries are kept, so one send is one player.
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0) return nullptr;
-    pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
+    // The helper's end becomes its descriptor 3, which it must not be already
+    // (it would keep close-on-exec).
+    if (fds[1] == 3) {
+        int autre = fcntl(fds[1], F_DUPFD_CLOEXEC, 4);
         close(fds[1]);
+        fds[1] = autre;
+    }
+    std::optional<pid_t> pid;
+    if (fds[1] >= 0) {
+        systeme::Lancement options;
+        options.troisieme = fds[1];
+        pid = systeme::lancer({programme}, options);
+        close(fds[1]);
+    }
+    if (!pid) {
+        close(fds[0]);
         return nullptr;
     }
-    if (pid == 0) {
-        close(fds[0]);
-        servir(fds[1]);
-    }
-    close(fds[1]);
     fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
-    return std::unique_ptr<Relais>(new Relais(pid, fds[0]));
+    return std::unique_ptr<Relais>(new Relais(*pid, fds[0]));
 }
 
 Relais::~Relais() {

@@ -4,10 +4,11 @@
 // Starting a player from the program itself (posix_spawnp) suspends the
 // program until the new child has reached its exec, and on a busy machine the
 // child can wait several milliseconds for a processor first: the whole of a
-// key press's extra cost. The helper is forked once, at the very start of
-// main, while the process is still small and has a single thread; it then
+// key press's extra cost. The helper, the small program vornicelle-son
+// (vornicelle_son.cpp), is started once, at the very start of main; it then
 // starts each player it is asked for, collects the ones that have ended and
-// leaves as soon as the program closes its end of the socket.
+// leaves as soon as the program closes its end of the socket. Being a
+// program of its own, not a fork of ours, it keeps none of our memory.
 #pragma once
 
 #include <sys/types.h>
@@ -18,11 +19,20 @@
 
 namespace son {
 
+// The helper program's name.
+inline constexpr const char* NOM_RELAIS = "vornicelle-son";
+
+// Where the helper program is: installed, in the folder of our helper
+// programs beside the program's own folder (lib/vornicelle, libexec…, fixed
+// when the program is built); in the build tree, beside the program. Empty
+// when it is in neither place.
+std::string programme_relais();
+
 class Relais {
 public:
-    // Forks the helper; nothing when that fails (the caller then starts its
-    // players itself).
-    static std::unique_ptr<Relais> demarrer();
+    // Starts the helper `programme`; nothing when it cannot be started (the
+    // caller then starts its players itself).
+    static std::unique_ptr<Relais> demarrer(const std::string& programme = programme_relais());
 
     Relais(const Relais&) = delete;
     Relais& operator=(const Relais&) = delete;

@@ -45,27 +45,6 @@ int creer_temporaire(const std::string& chemin, std::string& temporaire) {
     return fd;
 }
 
-// The path that writing `chemin` reaches: symbolic links owned by the
-// running user are followed to their end (which may not exist yet); a link
-// owned by anyone else is refused with EACCES, as Linux's protected_symlinks
-// refuses it in a sticky folder. Gives 0 or an errno value.
-int suivre_nos_liens(const std::string& chemin, std::string& cible) {
-    std::filesystem::path p = chemin;
-    for (int saut = 0; saut < 40; ++saut) {
-        struct stat st {};
-        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            cible = p.string();
-            return 0;
-        }
-        if (st.st_uid != ::geteuid()) return EACCES;
-        std::error_code ec;
-        std::filesystem::path vers = std::filesystem::read_symlink(p, ec);
-        if (ec) return ec.value();
-        p = vers.is_absolute() ? vers : p.parent_path() / vers;
-    }
-    return ELOOP;
-}
-
 // "<pid>.<n>" with both parts in decimal digits: the pid, or 0.
 pid_t pid_du_temporaire(std::string_view suite) {
     size_t point = suite.find('.');
@@ -100,6 +79,53 @@ void retirer_temporaires_abandonnes(const std::string& chemin) {
 }
 
 }  // namespace
+
+int suivre_nos_liens(const std::string& chemin, std::string& cible) {
+    std::filesystem::path p = chemin;
+    for (int saut = 0; saut < 40; ++saut) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            cible = p.string();
+            return 0;
+        }
+        if (st.st_uid != ::geteuid()) return EACCES;
+        std::error_code ec;
+        std::filesystem::path vers = std::filesystem::read_symlink(p, ec);
+        if (ec) return ec.value();
+        p = vers.is_absolute() ? vers : p.parent_path() / vers;
+    }
+    return ELOOP;
+}
+
+std::optional<std::string> creer_dossier_prive(const std::string& base, std::string_view sous_dossiers) {
+    // One folder: our links followed, made when missing, a folder in the end.
+    auto un_dossier = [](const std::string& chemin, std::string& dossier) -> int {
+        if (int e = suivre_nos_liens(chemin, dossier)) return e;
+        if (::mkdir(dossier.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+        struct stat st {};
+        if (::lstat(dossier.c_str(), &st) != 0) return errno;
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;  // a link put there meanwhile is not taken
+    };
+    std::string dossier;
+    if (int e = un_dossier(base, dossier)) {
+        errno = e;
+        return std::nullopt;
+    }
+    for (const auto& partie : std::filesystem::path(sous_dossiers)) {
+        if (!partie.has_filename() || partie == "." || partie == "..") continue;
+        if (int e = un_dossier((std::filesystem::path(dossier) / partie).string(), dossier)) {
+            errno = e;
+            return std::nullopt;
+        }
+    }
+    struct stat st {};
+    if (::stat(dossier.c_str(), &st) != 0) return std::nullopt;
+    if (st.st_uid != ::geteuid()) {
+        errno = EACCES;
+        return std::nullopt;
+    }
+    return dossier;
+}
 
 bool ecrire_tout(int fd, std::string_view texte) {
     while (!texte.empty()) {

@@ -46,4 +46,18 @@ enum class Existant {
 std::optional<std::string> remplacer_fichier(const std::string& chemin, std::string_view contenu,
                                              Existant existant = Existant::respecte);
 
+// The path that writing at `chemin` reaches: symbolic links owned by the
+// running user are followed to their end (which may not exist yet); a link
+// owned by anyone else is refused, as Linux's protected_symlinks refuses it
+// in a sticky folder. Gives 0, or an errno value (EACCES for such a link).
+int suivre_nos_liens(const std::string& chemin, std::string& cible);
+
+// Makes the folder `sous_dossiers` ("a/b") inside `base`, each missing
+// folder, `base` included, made with mode 0700, and gives its path with our
+// own links resolved. Every link met from `base` down is taken by the rule
+// of suivre_nos_liens: anyone else's link is refused and nothing is made
+// beyond it. The folder at the end must be ours. Nothing, with errno set,
+// on any failure.
+std::optional<std::string> creer_dossier_prive(const std::string& base, std::string_view sous_dossiers);
+
 }  // namespace systeme

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 extern char** environ;
 
@@ -51,11 +52,37 @@ int redirections(posix_spawn_file_actions_t& a, const Lancement& options) {
     if (options.entree >= 0 && options.entree != STDIN_FILENO)
         if (int e = posix_spawn_file_actions_adddup2(&a, options.entree, STDIN_FILENO)) return e;
     if (options.sortie >= 0 && options.sortie != STDOUT_FILENO)
-        return posix_spawn_file_actions_adddup2(&a, options.sortie, STDOUT_FILENO);
+        if (int e = posix_spawn_file_actions_adddup2(&a, options.sortie, STDOUT_FILENO)) return e;
+    // dup2 onto itself would keep close-on-exec: the caller gives another number.
+    if (options.troisieme >= 0 && options.troisieme != 3)
+        return posix_spawn_file_actions_adddup2(&a, options.troisieme, 3);
     return 0;
 }
 
+// The variables that garder_pour_soi keeps from the children.
+std::vector<std::string>& gardees() {
+    static std::vector<std::string> noms;
+    return noms;
+}
+
+// Our environment less the variables kept back; `environ` itself when none is.
+std::vector<char*> environnement_des_enfants() {
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) {
+        bool garde = std::any_of(gardees().begin(), gardees().end(), [e](const std::string& nom) {
+            return std::strncmp(*e, nom.c_str(), nom.size()) == 0 && (*e)[nom.size()] == '=';
+        });
+        if (!garde) env.push_back(*e);
+    }
+    env.push_back(nullptr);
+    return env;
+}
+
 }  // namespace
+
+void garder_pour_soi(const std::string& nom) {
+    if (std::find(gardees().begin(), gardees().end(), nom) == gardees().end()) gardees().push_back(nom);
+}
 
 std::optional<pid_t> lancer(const std::vector<std::string>& argv, const Lancement& options) {
     if (argv.empty()) {
@@ -73,7 +100,11 @@ std::optional<pid_t> lancer(const std::vector<std::string>& argv, const Lancemen
     if (!err) err = signaux_par_defaut(attr.a);
     if (!err) err = redirections(actions.a, options);
     pid_t pid = 0;
-    if (!err) err = posix_spawnp(&pid, args[0], &actions.a, &attr.a, args.data(), environ);
+    if (!err) {
+        std::vector<char*> env;
+        if (!gardees().empty()) env = environnement_des_enfants();
+        err = posix_spawnp(&pid, args[0], &actions.a, &attr.a, args.data(), env.empty() ? environ : env.data());
+    }
     if (err != 0) {
         errno = err;
         return std::nullopt;

@@ -24,10 +24,19 @@ struct Lancement {
     // A descriptor to become the child's standard output; -1 keeps ours
     // (or /dev/null with sorties_nulles). The same care applies.
     int sortie = -1;
+    // A descriptor to become the child's descriptor 3, for a helper of our
+    // own that talks to us through it; -1 for none.
+    int troisieme = -1;
 };
 
-// Starts argv[0], looked up through PATH, with default signal dispositions
-// and an empty signal mask. The reason of a failure is left in errno.
+// Keeps the environment variable `nom` from every child started from now
+// on: a setting this process made for itself alone. (The children of
+// lancer(); the program's environment itself is left as it is.)
+void garder_pour_soi(const std::string& nom);
+
+// Starts argv[0], looked up through PATH, with default signal dispositions,
+// an empty signal mask and our environment (less what garder_pour_soi
+// keeps back). The reason of a failure is left in errno.
 std::optional<pid_t> lancer(const std::vector<std::string>& argv, const Lancement& options = {});
 
 // Waits for child `pid` to end; gives its wait status, or nothing.

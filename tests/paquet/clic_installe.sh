@@ -6,16 +6,20 @@
 # program's output; a real leak still shows, and changes the exit status.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
-# verifier_clic_installe PROGRAM WAV: starts PROGRAM in $DOSSIER, clicks the
-# keypad's "7" (grid row 8, column 0) with a real pointer click, and checks
-# that the field shows 7 and that the fake player was given WAV; then closes
-# the window and checks a clean exit.
+# verifier_clic_installe PROGRAM WAV HELPER: starts PROGRAM in $DOSSIER,
+# checks that its sound helper is the installed HELPER, clicks the keypad's
+# "7" (grid row 8, column 0) with a real pointer click, and checks that the
+# field shows 7 and that the fake player was given WAV; then closes the
+# window and checks a clean exit.
 verifier_clic_installe() {
-    local programme=$1 wav=$2 attendu ligne
+    local programme=$1 wav=$2 relais=$3 attendu ligne enfants
     [ ! -e "$DOSSIER/vornicelle.wav" ] || echouer "le dossier de lancement contient un vornicelle.wav"
     VORNICELLE_BIN=$programme
     demarrer_app
     [ "$(texte_ecran)" = "0" ] || echouer "écran au démarrage: $(texte_ecran)"
+    enfants=$(cat "/proc/$APP_PID/task/$APP_PID/children")
+    [ "$(for p in $enfants; do readlink "/proc/$p/exe"; done)" = "$relais" ] ||
+        echouer "processus auxiliaire des sons: « $(for p in $enfants; do readlink "/proc/$p/exe"; done) » au lieu de « $relais »"
     cliquer 8 0
     attendu="$wav trim 0.0 0.1"
     for _ in $(seq 1 50); do

@@ -21,6 +21,7 @@ cmake --install "$BUILD_DIR" --prefix "$PREFIXE" >"$DOSSIER/install.txt" 2>&1 ||
 
 # Exactly these files, nothing missing and nothing extra.
 attendus="bin/vornicelle
+libexec/vornicelle/vornicelle-son
 share/applications/vornicelle.desktop
 share/doc/vornicelle/copyright
 share/icons/hicolor/48x48/apps/vornicelle.png
@@ -33,6 +34,7 @@ installes=$(cd "$PREFIXE" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL
 [ "$installes" = "$attendus" ] ||
     echouer "fichiers installés:"$'\n'"$(diff <(echo "$attendus") <(echo "$installes"))"
 [ -x "$PREFIXE/bin/vornicelle" ] || echouer "bin/vornicelle n'est pas exécutable"
+[ -x "$PREFIXE/libexec/vornicelle/vornicelle-son" ] || echouer "libexec/vornicelle/vornicelle-son n'est pas exécutable"
 
 # Desktop entry: valid, and the values the menus rely on.
 bureau="$PREFIXE/share/applications/vornicelle.desktop"
@@ -69,5 +71,6 @@ for nom in "~/.config/vornicelle/minuteur.cfg" vornicelle_reveil.txt "~/vornicel
 done
 
 # The staged program, started from elsewhere, plays the staged sound file.
-verifier_clic_installe "$PREFIXE/bin/vornicelle" "$(realpath "$PREFIXE/share/vornicelle/vornicelle.wav")"
+verifier_clic_installe "$PREFIXE/bin/vornicelle" "$(realpath "$PREFIXE/share/vornicelle/vornicelle.wav")" \
+    "$(realpath "$PREFIXE/libexec/vornicelle/vornicelle-son")"
 echo "ok: installation dans $PREFIXE conforme"

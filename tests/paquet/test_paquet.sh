@@ -70,13 +70,13 @@ chmod 755 "$DOSSIER" "$DOSSIER/paquet"
 [ "$(command -v vornicelle)" = /usr/bin/vornicelle ] || echouer "vornicelle n'est pas dans /usr/bin"
 [ "$(man -w vornicelle)" = /usr/share/man/man1/vornicelle.1.gz ] || echouer "man -w: $(man -w vornicelle 2>&1)"
 
-verifier_clic_installe /usr/bin/vornicelle /usr/share/vornicelle/vornicelle.wav
+verifier_clic_installe /usr/bin/vornicelle /usr/share/vornicelle/vornicelle.wav /usr/libexec/vornicelle/vornicelle-son
 
 # Removal leaves nothing of the package behind.
 trap nettoyer EXIT
 desinstaller
 ! dpkg-query -W -f='${Status}' vornicelle 2>/dev/null | grep -q 'ok installed' || echouer "toujours installé"
-[ ! -e /usr/bin/vornicelle ] && [ ! -e /usr/share/vornicelle ] || echouer "des fichiers restent après apt-get remove"
+[ ! -e /usr/bin/vornicelle ] && [ ! -e /usr/share/vornicelle ] && [ ! -e /usr/libexec/vornicelle ] || echouer "des fichiers restent après apt-get remove"
 cmp -s "$DOSSIER/avant.txt" <(installes) ||
     echouer "paquets installés changés: $(diff "$DOSSIER/avant.txt" <(installes))"
 echo "ok: $(basename "$deb") construit, installé, lancé et retiré"

@@ -86,7 +86,7 @@ protected:
 };
 
 TEST_F(Relais, StartsEachPlayerWithItsArgumentsAndCollectsIt) {
-    auto relais = son::Relais::demarrer();
+    auto relais = son::Relais::demarrer(VORNICELLE_SON);
     ASSERT_TRUE(relais);
     SansMinuterie minuterie;
     systeme::Enfants enfants(minuterie);
@@ -106,8 +106,22 @@ TEST_F(Relais, StartsEachPlayerWithItsArgumentsAndCollectsIt) {
     EXPECT_TRUE(attendre_que([&] { return enfants_de(relais->pid()).empty(); })) << enfants_de(relais->pid());
 }
 
+TEST_F(Relais, IsTheSmallHelperProgramNotACopyOfOurs) {
+    auto relais = son::Relais::demarrer(VORNICELLE_SON);
+    ASSERT_TRUE(relais);
+    const std::string proc = "/proc/" + std::to_string(relais->pid());
+    EXPECT_EQ(fs::read_symlink(proc + "/exe"), fs::canonical(VORNICELLE_SON));
+    EXPECT_EQ(lire(proc + "/comm"), "vornicelle-son\n");
+}
+
+TEST_F(Relais, AHelperThatCannotStartIsNone) {
+    // The caller then starts its players itself, as with a gone helper.
+    EXPECT_FALSE(son::Relais::demarrer((dossier_ / "absent").string()));
+    EXPECT_FALSE(son::Relais::demarrer(""));
+}
+
 TEST_F(Relais, LeavesWhenTheProgramLetsGo) {
-    auto relais = son::Relais::demarrer();
+    auto relais = son::Relais::demarrer(VORNICELLE_SON);
     ASSERT_TRUE(relais);
     const pid_t pid = relais->pid();
     EXPECT_EQ(kill(pid, 0), 0);
@@ -116,7 +130,7 @@ TEST_F(Relais, LeavesWhenTheProgramLetsGo) {
 }
 
 TEST_F(Relais, AGoneHelperSendsTheCallerBackToItsOwnStart) {
-    auto relais = son::Relais::demarrer();
+    auto relais = son::Relais::demarrer(VORNICELLE_SON);
     ASSERT_TRUE(relais);
     ASSERT_EQ(kill(relais->pid(), SIGKILL), 0);
     EXPECT_TRUE(attendre_que([&] { return !relais->lancer({"play", "x"}); }));
@@ -137,7 +151,7 @@ TEST_F(Relais, AGoneHelperSendsTheCallerBackToItsOwnStart) {
 }
 
 TEST_F(Relais, RefusesWhatItCannotCarry) {
-    auto relais = son::Relais::demarrer();
+    auto relais = son::Relais::demarrer(VORNICELLE_SON);
     ASSERT_TRUE(relais);
     EXPECT_FALSE(relais->lancer({}));
     EXPECT_FALSE(relais->lancer({"play", std::string(son::Relais::TAILLE_MAX, 'a')}));

@@ -22,4 +22,13 @@ inline int en_utilisateur_ordinaire(const std::function<int()>& fn) {
     return WIFEXITED(statut) ? WEXITSTATUS(statut) : 200;
 }
 
+// Runs `fn` in a child process as we are; gives its exit code.
+inline int dans_un_enfant(const std::function<int()>& fn) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(fn());
+    int statut = 0;
+    waitpid(pid, &statut, 0);
+    return WIFEXITED(statut) ? WEXITSTATUS(statut) : 200;
+}
+
 }  // namespace test

@@ -1,0 +1,55 @@
+// vornicelle-son, the sound players' helper: the program starts it once,
+// with its end of a socket as descriptor 3, and hands it one message per
+// player, the arguments joined by NULs. It starts each player as
+// systeme::lancer() does with the standard output and error on /dev/null,
+// collects the ones that have ended after every start and on a short timer
+// while any run, and leaves when the program closes its end of the socket.
+//
+// A small program of its own rather than a fork of the whole program, so
+// that it keeps none of the program's memory.
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sound/relais.hpp"
+#include "system/processus.hpp"
+
+namespace {
+
+// How often ended players are looked for while any are running.
+constexpr int DELAI_RECOLTE_MS = 250;
+constexpr int SOCKET = 3;
+
+}  // namespace
+
+int main() {
+    // Left uninitialised: only the pages that messages reach are ever touched.
+    std::unique_ptr<char[]> tampon(new char[son::Relais::TAILLE_MAX]);
+    std::size_t en_cours = 0;
+    for (;;) {
+        pollfd p{SOCKET, POLLIN, 0};
+        int r = poll(&p, 1, en_cours ? DELAI_RECOLTE_MS : -1);
+        if (r < 0 && errno != EINTR) break;
+        if (r > 0) {
+            ssize_t n = recv(SOCKET, tampon.get(), son::Relais::TAILLE_MAX, 0);
+            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;
+            if (n > 0 && tampon[static_cast<std::size_t>(n) - 1] == '\0') {
+                std::vector<std::string> argv;
+                for (const char* c = tampon.get(); c < tampon.get() + n; c += argv.back().size() + 1)
+                    argv.emplace_back(c);
+                systeme::Lancement options;
+                options.sorties_nulles = true;
+                if (systeme::lancer(argv, options)) ++en_cours;
+            }
+        }
+        while (en_cours && waitpid(-1, nullptr, WNOHANG) > 0) --en_cours;
+    }
+    while (en_cours && waitpid(-1, nullptr, WNOHANG) > 0) --en_cours;
+    return 0;
+}

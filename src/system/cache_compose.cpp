@@ -1,0 +1,37 @@
+#include "system/cache_compose.hpp"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "system/fichiers.hpp"
+#include "system/processus.hpp"
+
+namespace systeme {
+
+std::optional<std::string> preparer_cache_compose() {
+    constexpr const char* VARIABLE = "XCOMPOSECACHE";
+    if (std::getenv(VARIABLE) || ::geteuid() == 0) return std::nullopt;
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && *h) {
+        home = h;
+    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+        home = pw->pw_dir;
+    } else {
+        return std::nullopt;
+    }
+    // The user's own cache already serves.
+    struct stat st {};
+    if (::stat((home + "/.compose-cache").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::nullopt;
+    // A relative XDG_CACHE_HOME is to be ignored.
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    const std::string base = xdg && xdg[0] == '/' ? std::string(xdg) : home + "/.cache";
+    std::optional<std::string> dossier = creer_dossier_prive(base, "vornicelle/compose");
+    if (!dossier || ::setenv(VARIABLE, dossier->c_str(), 1) != 0) return std::nullopt;
+    garder_pour_soi(VARIABLE);
+    return dossier;
+}
+
+}  // namespace systeme
