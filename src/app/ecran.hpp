@@ -8,6 +8,7 @@
 #include "timekeeping/affichage.hpp"
 #include "tk/interp.hpp"
 #include "widgets/echelle.hpp"
+#include "widgets/focus.hpp"
 
 namespace app {
 
@@ -23,11 +24,10 @@ public:
 class Ecran final : public temps::Affichage {
 public:
     static constexpr const char* CHEMIN = ".ecran";
-    // The focus ring round the field. Its width never changes, so the window
-    // keeps its size and looks; only its colour, the "=" key's green while
-    // the keyboard goes to the field, tells a user where typing goes.
-    static constexpr int EPAISSEUR_ANNEAU = 1;
-    static constexpr const char* COULEUR_ANNEAU_FOCUS = "#007700";
+    // The focus ring round the field, the window's focus mark. Without the
+    // focus it keeps Tk's light grey, as the field always had.
+    static constexpr int EPAISSEUR_ANNEAU = widgets::EPAISSEUR_FOCUS;
+    static constexpr const char* COULEUR_ANNEAU_FOCUS = widgets::COULEUR_FOCUS;
 
     Ecran(const tk::Interp& interp, RemiseTemps& remise, widgets::Echelle echelle = {})
         : interp_(interp), remise_(remise), echelle_(echelle) {}

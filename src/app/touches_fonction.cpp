@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "widgets/bouton_degrade.hpp"
+#include "widgets/focus.hpp"
+#include "widgets/indicateur_radio.hpp"
 #include "widgets/tooltip.hpp"
 
 namespace app {
@@ -41,12 +43,17 @@ void TouchesFonction::creer_selecteur() {
         calc::Unite unite;
     };
     const Choix choix[] = {{"degres", DEGRES, calc::Unite::degres}, {"radians", RADIANS, calc::Unite::radians}};
+    // Tab reaches both buttons: the focus ring takes the place of their
+    // 1-pixel padding, in the window's colour while they lack the focus, so
+    // that they keep their size and their looks.
     auto radio = [this](const Choix& c) {
         return [this, valeur = c.valeur](const std::string& chemin, widgets::Echelle e) {
+            const int anneau = e.px(widgets::EPAISSEUR_FOCUS);
             interp_.faire({"radiobutton", chemin, "-text", valeur, "-value", valeur, "-variable", UNITE, "-bg", FOND,
                            "-fg", "white", "-selectcolor", FOND, "-activebackground", FOND, "-activeforeground",
-                           "white", "-font", tk::police("Arial", 10), "-borderwidth", 0, "-highlightthickness", 0,
-                           "-padx", e.px(1), "-pady", e.px(1)});
+                           "white", "-font", tk::police("Arial", 10), "-borderwidth", 0, "-highlightthickness",
+                           anneau, "-highlightbackground", FOND, "-highlightcolor", widgets::COULEUR_FOCUS, "-padx",
+                           e.px(1) - anneau, "-pady", e.px(1) - anneau});
         };
     };
     // Both are one line of the same font: the first tells what the row
@@ -58,6 +65,7 @@ void TouchesFonction::creer_selecteur() {
             manque = widgets::construire(interp_, echelle_, bouton, radio(c)).hauteur;
         else
             radio(c)(bouton, echelle_);
+        widgets::indicateur_a_l_echelle(interp_, bouton, echelle_);
         // A press sets the unit; the variable only shows it.
         interp_.faire({bouton, "configure", "-command",
                        interp_.commande_de(bouton, [this, u = c.unite](const auto&) { unite_ = u; })});

@@ -86,6 +86,12 @@ Objet liste(std::initializer_list<std::string_view> mots) {
     return l;
 }
 
+Objet liste_objets(const std::vector<Objet>& elements) {
+    Objet l(Tcl_NewListObj(0, nullptr));
+    for (const Objet& e : elements) Tcl_ListObjAppendElement(nullptr, l.get(), e.get());
+    return l;
+}
+
 Objet police(std::string_view famille, int taille, std::string_view style) {
     Objet l(Tcl_NewListObj(0, nullptr));
     Tcl_ListObjAppendElement(nullptr, l.get(), Objet::texte(famille).get());

@@ -52,6 +52,8 @@ std::vector<long> moities_seules(const Objet& o);
 namespace tk {
 // A Tcl list of words, e.g. a font description {"DejaVu Sans" 16 italic}.
 Objet liste(std::initializer_list<std::string_view> mots);
+// A Tcl list of objects, which may be lists themselves.
+Objet liste_objets(const std::vector<Objet>& elements);
 // The font description for family `famille` at `taille` points.
 Objet police(std::string_view famille, int taille, std::string_view style = {});
 }  // namespace tk

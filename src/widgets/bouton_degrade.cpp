@@ -6,16 +6,6 @@
 namespace widgets {
 namespace {
 
-Rgb16 couleur(const tk::Interp& interp, const std::string& parent, std::string_view c) {
-    Rgb16 rgb;
-    tk::Resultat r = interp.appeler({"winfo", "rgb", parent, c});
-    if (r.ok) {
-        std::istringstream in(r.texte);
-        in >> rgb.r >> rgb.g >> rgb.b;
-    }
-    return rgb;
-}
-
 unsigned canal(unsigned haut, unsigned bas, int i) {
     // Exact product, floating division, fraction cut off, then 16 -> 8 bits.
     double v = static_cast<double>(haut) +
@@ -24,6 +14,16 @@ unsigned canal(unsigned haut, unsigned bas, int i) {
 }
 
 }  // namespace
+
+Rgb16 couleur_rgb(const tk::Interp& interp, const std::string& fenetre, std::string_view c) {
+    Rgb16 rgb;
+    tk::Resultat r = interp.appeler({"winfo", "rgb", fenetre, c});
+    if (r.ok) {
+        std::istringstream in(r.texte);
+        in >> rgb.r >> rgb.g >> rgb.b;
+    }
+    return rgb;
+}
 
 std::array<std::string, BANDES> couleurs_bandes(Rgb16 haut, Rgb16 bas) {
     std::array<std::string, BANDES> bandes;
@@ -48,7 +48,7 @@ std::string bouton_degrade(const tk::Interp& interp, const std::string& parent, 
     const int hauteur = echelle.px(HAUTEUR);
     std::string canvas = nouveau_chemin(interp, parent, "bouton");
     interp.faire({"canvas", canvas, "-width", largeur, "-height", hauteur, "-highlightthickness", 0, "-bd", 0});
-    auto bandes = couleurs_bandes(couleur(interp, parent, c2), couleur(interp, parent, c1));
+    auto bandes = couleurs_bandes(couleur_rgb(interp, parent, c2), couleur_rgb(interp, parent, c1));
     const double hauteur_bande = static_cast<double>(hauteur) / BANDES;
     for (int i = 0; i < BANDES; ++i) {
         int y = i * hauteur / BANDES;

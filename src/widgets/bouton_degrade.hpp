@@ -17,6 +17,10 @@ struct Rgb16 {
     unsigned r = 0, g = 0, b = 0;  // 16-bit channels, as Tk's `winfo rgb` gives them
 };
 
+// Colour `c` as window `fenetre` shows it (Tk's `winfo rgb`); black when Tk
+// does not know it.
+Rgb16 couleur_rgb(const tk::Interp& interp, const std::string& fenetre, std::string_view c);
+
 // The size on a 96-dpi screen; `echelle` multiplies it.
 inline constexpr int LARGEUR = 60;
 inline constexpr int HAUTEUR = 40;

@@ -105,7 +105,7 @@ double_clic_zero() {
 }
 double_clic_zero
 anneau=$(couleur_anneau)
-[ "$anneau" = "#007700" ] || echouer "anneau avec le focus: $anneau"
+[ "$anneau" = "#FFFF00" ] || echouer "anneau avec le focus: $anneau"
 echo "ok: anneau de focus $anneau dans l'écran, #D9D9D9 hors de lui"
 
 touches 7 minus 5

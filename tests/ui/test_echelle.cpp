@@ -5,8 +5,10 @@
 // to expect there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -139,3 +141,52 @@ TEST_F(FenetreEchelle, BulleSousLeBouton) {
 }
 
 }  // namespace
+
+TEST_F(FenetreEchelle, IndicateursRadioALEchelle) {
+    const widgets::Echelle e{echelle_attendue()};
+    demarrer();
+    for (const char* r : {".cadre_radio.degres", ".cadre_radio.radians"}) {
+        SCOPED_TRACE(r);
+        if (e.s == 1) {
+            // Tk's own indicator, as the window always had.
+            EXPECT_EQ(tcl({r, "cget", "-indicatoron"}), "1");
+            EXPECT_EQ(tcl({r, "cget", "-image"}), "");
+            continue;
+        }
+        EXPECT_EQ(tcl({r, "cget", "-indicatoron"}), "0");
+        EXPECT_EQ(tcl({r, "cget", "-compound"}), "left");
+        // The size, and so the label's place, are those Tk gives the same
+        // button with its own indicator.
+        tcl({"radiobutton", ".temoin", "-text", tcl({r, "cget", "-text"}), "-font", tcl({r, "cget", "-font"}),
+             "-borderwidth", 0, "-highlightthickness", tcl({r, "cget", "-highlightthickness"}), "-padx", 0, "-pady", 0});
+        EXPECT_EQ(tcl({"winfo", "reqwidth", r}), tcl({"winfo", "reqwidth", ".temoin"}));
+        EXPECT_EQ(tcl({"winfo", "reqheight", r}), tcl({"winfo", "reqheight", ".temoin"}));
+        tcl({"destroy", ".temoin"});
+
+        // The two images: a ring 10 pixels across at 96 dpi, shaded dark at
+        // its left and light at its right, with the dot of the label's
+        // colour in the chosen one only.
+        const std::string vide = tcl({r, "cget", "-image"}), choisi = tcl({r, "cget", "-selectimage"});
+        for (const std::string& image : {vide, choisi}) {
+            const int largeur = std::stoi(tcl({"image", "width", image}));
+            const int hauteur = std::stoi(tcl({"image", "height", image}));
+            EXPECT_EQ(hauteur, e.px(12));
+            auto gris = [&](int x) {
+                std::istringstream in(tcl({image, "get", x, hauteur / 2}));
+                int rouge = 0, vert = 0, bleu = 0;
+                in >> rouge >> vert >> bleu;
+                EXPECT_TRUE(rouge == vert && vert == bleu) << x;
+                return rouge;
+            };
+            std::vector<int> ligne;
+            for (int x = 0; x < largeur; ++x) ligne.push_back(gris(x));
+            auto premier = std::find_if(ligne.begin(), ligne.end(), [](int v) { return v != 0x11; });
+            auto dernier = std::find_if(ligne.rbegin(), ligne.rend(), [](int v) { return v != 0x11; });
+            ASSERT_NE(premier, ligne.end());
+            const long diametre = std::distance(premier, dernier.base());
+            EXPECT_NEAR(static_cast<double>(diametre), 10 * e.s, 1.0);
+            EXPECT_LT(*std::max_element(premier, premier + e.px(1)), *std::max_element(dernier, dernier + e.px(1)));
+            EXPECT_EQ(ligne[static_cast<size_t>(largeur / 2)], image == choisi ? 0xff : 0x11);
+        }
+    }
+}

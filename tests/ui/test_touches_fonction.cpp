@@ -83,7 +83,12 @@ TEST_F(TouchesTest, SelecteurDUnite) {
         EXPECT_EQ(tcl({r, "cget", "-activeforeground"}), "white");
         EXPECT_EQ(tcl({r, "cget", "-font"}), "Arial 10");
         EXPECT_EQ(tcl({r, "cget", "-borderwidth"}), "0");
-        EXPECT_EQ(tcl({r, "cget", "-highlightthickness"}), "0");
+        // The focus ring in the place of the 1-pixel padding, unseen
+        // without the focus.
+        EXPECT_EQ(tcl({r, "cget", "-highlightthickness"}), "1");
+        EXPECT_EQ(tcl({r, "cget", "-padx"}), "0");
+        EXPECT_EQ(tcl({r, "cget", "-pady"}), "0");
+        EXPECT_EQ(tcl({r, "cget", "-highlightbackground"}), "#111111");
         EXPECT_EQ(tcl({"dict", "get", tcl({"pack", "info", r}), "-side"}), "left");
         EXPECT_EQ(tcl({"dict", "get", tcl({"pack", "info", r}), "-padx"}), "5");
     }

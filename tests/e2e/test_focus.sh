@@ -1,0 +1,131 @@
+#!/bin/bash
+# The keyboard focus, seen on the screen, with real key presses (xdotool).
+# Tab goes from the display field to the two angle-unit buttons and round
+# again. The control that has the focus shows a whole ring of one colour,
+# as wide as the field's ring (1 pixel at 96 dpi, 2 at 192), whose contrast
+# with the window, read from the screen's pixels, is at least 7:1 and above
+# that of the field's ring without the focus; the other controls show no
+# ring, and nothing moves. At 96 dpi the window without the focus is, pixel
+# for pixel, the reference taken before the rings were added (the date
+# line's row masked). The radio buttons' indicators are 10 pixels across
+# times the scale (ECHELLE, 1 by default).
+. "$(dirname "$0")/lib.sh"
+ECHELLE=${ECHELLE:-1}
+REFERENCE="$(dirname "$0")/fenetre_sans_focus_96dpi.png"
+CHAMP=.ecran DEGRES=.cadre_radio.degres RADIANS=.cadre_radio.radians
+ANNEAU=$ECHELLE  # 1 pixel at 96 dpi
+
+# boites: one line per window of ". $CHAMP $DEGRES $RADIANS": its x y width
+# height from the main window's corner.
+boites() {
+    tk "join [lmap w {. $CHAMP $DEGRES $RADIANS} {list [expr {[winfo rootx \$w] - [winfo rootx .]}] [expr {[winfo rooty \$w] - [winfo rooty .]}] [winfo width \$w] [winfo height \$w]}] \n"
+}
+# boite W: x y width height of window W (one of those), as at start-up.
+declare -A BOITE
+boite() { echo "${BOITE[$1]}"; }
+capturer() { import -window "$FENETRE" -strip "$DOSSIER/$1.png"; }
+# pixels IMAGE X Y W H: "x y #RRGGBB" for each pixel of that rectangle.
+pixels() {
+    convert "$DOSSIER/$1.png" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 txt:- |
+        awk 'NR > 1 { split($1, p, /[,:]/); for (i = 2; i <= NF; i++) if ($i ~ /^#/) c = $i; print p[1], p[2], toupper(substr(c, 1, 7)) }'
+}
+# bande IMAGE W DEPTH WIDTH: the colours, one per line, of the band WIDTH
+# pixels wide that lies DEPTH pixels inside the edge of window W.
+bande() {
+    set -- "$1" $(boite "$2") "$3" "$4"
+    pixels "$1" "$2" "$3" "$4" "$5" | awk -v w="$4" -v h="$5" -v d="$6" -v e="$7" '{
+        x = $1; y = $2
+        dedans = x >= d && y >= d && x < w - d && y < h - d
+        coeur = x >= d + e && y >= d + e && x < w - d - e && y < h - d - e
+        if (dedans && !coeur) print $3 }' | sort -u
+}
+# contraste C1 C2: the WCAG contrast ratio of two colours #RRGGBB.
+contraste() {
+    awk -v a="$1" -v b="$2" '
+        function hexa(s,   i, v) { v = 0; for (i = 1; i <= 2; i++) v = v * 16 + index("0123456789ABCDEF", substr(s, i, 1)) - 1; return v }
+        function lin(c) { c /= 255; return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ^ 2.4 }
+        function lum(c) { return 0.2126 * lin(hexa(substr(c, 2, 2))) + 0.7152 * lin(hexa(substr(c, 4, 2))) + 0.0722 * lin(hexa(substr(c, 6, 2))) }
+        BEGIN { x = lum(a) + 0.05; y = lum(b) + 0.05; printf "%.2f\n", (x > y ? x / y : y / x) }'
+}
+au_moins() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
+plus_que() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+demarrer_app
+xdotool windowfocus --sync "$FENETRE"
+xdotool mousemove --sync 1 "$(($(tk 'winfo screenheight .') - 1))"  # away from every control
+attendre_idle
+[ "$(tk focus)" = . ] || echouer "focus au démarrage sur « $(tk focus) »"
+DISPOSITION=$(boites)
+i=0
+for w in . $CHAMP $DEGRES $RADIANS; do
+    i=$((i + 1))
+    BOITE[$w]=$(echo "$DISPOSITION" | sed -n "${i}p")
+done
+capturer sans_focus
+FOND=$(pixels sans_focus 0 0 1 1 | cut -d' ' -f3)
+[ "$FOND" = "#111111" ] || echouer "fond de la fenêtre $FOND"
+# Without the focus: the field keeps Tk's grey ring, the buttons show none.
+SANS=$(bande sans_focus $CHAMP 0 "$ANNEAU")
+[ "$SANS" = "#D9D9D9" ] || echouer "anneau du champ sans le focus: $SANS"
+for w in $DEGRES $RADIANS; do
+    [ "$(bande sans_focus "$w" 0 "$ANNEAU")" = "$FOND" ] || echouer "$w montre un anneau sans le focus"
+done
+C_SANS=$(contraste "$SANS" "$FOND")
+echo "ok: sans le focus, anneau du champ $SANS (contraste $C_SANS:1), aucun sur les boutons radio"
+if [ "$ECHELLE" = 1 ]; then
+    capture_sans_date "$DOSSIER/sans_focus_masque.png"
+    ecarts=$(compare -metric AE "$REFERENCE" "$DOSSIER/sans_focus_masque.png" null: 2>&1)
+    [ "$ecarts" = 0 ] || echouer "sans le focus, $ecarts pixels diffèrent de la fenêtre de référence"
+    echo "ok: sans le focus, 0 pixel de différence avec la fenêtre de référence"
+fi
+
+# Tab, twice round.
+for tour in 1 2; do
+    for w in $CHAMP $DEGRES $RADIANS; do
+        xdotool key Tab
+        attendre_idle
+        [ "$(tk focus)" = "$w" ] || echouer "Tab mène à « $(tk focus) » au lieu de $w"
+        capturer "$w"
+        anneau=$(bande "$w" "$w" 0 "$ANNEAU")
+        [ "$(echo "$anneau" | wc -l)" = 1 ] && [ "$anneau" != "$FOND" ] ||
+            echouer "$w avec le focus: anneau de ${ANNEAU} px « $(echo $anneau) »"
+        case "$(bande "$w" "$w" "$ANNEAU" 1)" in *"$anneau"*) echouer "$w: anneau plus large que $ANNEAU px" ;; esac
+        c=$(contraste "$anneau" "$FOND")
+        au_moins "$c" 7 && plus_que "$c" "$C_SANS" ||
+            echouer "$w: contraste de l'anneau $c:1 (au moins 7:1 et plus que $C_SANS:1 attendus)"
+        for autre in $CHAMP $DEGRES $RADIANS; do
+            [ "$autre" = "$w" ] && continue
+            attendu=$FOND
+            [ "$autre" = $CHAMP ] && attendu=$SANS
+            [ "$(bande "$w" "$autre" 0 "$ANNEAU")" = "$attendu" ] || echouer "$autre montre un anneau quand $w a le focus"
+        done
+        [ "$(boites)" = "$DISPOSITION" ] || echouer "le focus sur $w déplace un contrôle"
+        [ $tour = 1 ] && echo "ok: focus sur $w: anneau $anneau de $ANNEAU px, contraste $c:1"
+    done
+done
+
+# Space on the focused Radians chooses it, in sight.
+xdotool key Tab Tab Tab space
+attendre_idle
+[ "$(tk focus)" = $RADIANS ] && [ "$(tk 'set unite_choisie')" = Radians ] ||
+    echouer "Espace sur Radians: focus « $(tk focus) », unité « $(tk 'set unite_choisie') »"
+echo "ok: Espace choisit Radians, qui a le focus"
+
+# The indicators, as drawn on the screen, at the scale: the pixels left of
+# each label that differ from the window.
+for w in $DEGRES $RADIANS; do
+    set -- $(boite "$w")
+    texte=$(tk "font measure [$w cget -font] [$w cget -text]")
+    x=$(($1 + ANNEAU)) largeur=$(($3 - texte - 2 * ANNEAU))
+    taille=$(convert "$DOSSIER/$CHAMP.png" -crop "${largeur}x$(($4 - 2 * ANNEAU))+$x+$(($2 + ANNEAU))" +repage \
+        -bordercolor "$FOND" -border 1 -trim -format '%w %h' info:)
+    for d in $taille; do
+        au_moins "$d" $((10 * ECHELLE - 1)) && au_moins $((10 * ECHELLE + 1)) "$d" ||
+            echouer "$w: indicateur de $taille px à l'échelle $ECHELLE"
+    done
+    echo "ok: $w: indicateur de $taille px à l'échelle $ECHELLE"
+done
+
+fermer_app || echouer "statut de sortie $?"
+[ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr: $(cat "$DOSSIER/stderr.txt")"
+echo "ok: fermé, statut 0"
