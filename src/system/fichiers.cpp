@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -45,10 +46,11 @@ int creer_temporaire(const std::string& chemin, std::string& temporaire) {
     return fd;
 }
 
-// The path that writing `chemin` reaches: symbolic links owned by the
-// running user are followed to their end (which may not exist yet); a link
-// owned by anyone else is refused with EACCES, as Linux's protected_symlinks
-// refuses it in a sticky folder. Gives 0 or an errno value.
+// The path that reading or writing `chemin` reaches, one rule for both:
+// symbolic links owned by the running user are followed to their end (which
+// may not exist yet); a link owned by anyone else is refused with EACCES, as
+// Linux's protected_symlinks refuses it in a sticky folder. Gives 0 or an
+// errno value.
 int suivre_nos_liens(const std::string& chemin, std::string& cible) {
     std::filesystem::path p = chemin;
     for (int saut = 0; saut < 40; ++saut) {
@@ -114,7 +116,15 @@ bool ecrire_tout(int fd, std::string_view texte) {
 }
 
 std::optional<std::string> lire_fichier(const std::string& chemin, std::size_t taille_max) {
-    int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    std::string cible;
+    if (int e = suivre_nos_liens(chemin, cible)) {
+        if (e == EACCES)
+            std::fprintf(stderr, "Fichier d'état ignoré : %s (lien d'un autre utilisateur, non suivi)\n",
+                         chemin.c_str());
+        return std::nullopt;
+    }
+    // The end of the links is no link: one put there since is not followed.
+    int fd = ::open(cible.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) return std::nullopt;
     std::optional<std::string> contenu;
     struct stat st {};

@@ -17,7 +17,11 @@ bool ecrire_tout(int fd, std::string_view texte);
 
 // The whole content of a regular file, opened without blocking; nothing
 // when it is missing, unreadable, not a regular file (a folder, a named
-// pipe, a device) or longer than `taille_max` bytes.
+// pipe, a device) or longer than `taille_max` bytes. Links are read as they
+// are written (see Existant): the running user's own are followed; one owned
+// by anyone else is not, and the file then reads as missing, with one line
+// on standard error, "Fichier d'état ignoré : " `chemin` " (lien d'un autre
+// utilisateur, non suivi)".
 std::optional<std::string> lire_fichier(const std::string& chemin,
                                         std::size_t taille_max = std::numeric_limits<std::size_t>::max());
 
