@@ -19,13 +19,13 @@ ETAT="$DOSSIER/vornicelle_reveil.txt"
 #   refuse  reads its job, says why on its standard error, exits 1
 #   bloque  never ends (killed by the program past its limit)
 #   lent    reads its job, notes "at-lent CODE", waits for the file BARRIER
-#           (less than the limit), then exits CODE
+#           (8 s at most, within the limit), then exits CODE
 faux_at() {
     rm -f "$BIN/at"
     case "$1" in
         refuse) printf '#!/bin/sh\ncat >/dev/null\necho "at-refuse $*" >>"$VORNICELLE_TEST_LOG"\necho "refus de at" >&2\nexit 1\n' ;;
         bloque) printf '#!/bin/sh\necho "at-bloque" >>"$VORNICELLE_TEST_LOG"\nexec sleep 60\n' ;;
-        lent) printf '#!/bin/sh\ncat >/dev/null\necho "at-lent %s" >>"$VORNICELLE_TEST_LOG"\ni=0\nwhile [ ! -e "%s" ] && [ $i -lt 150 ]; do sleep 0.05; i=$((i + 1)); done\nexit %s\n' "$2" "$3" "$2" ;;
+        lent) printf '#!/bin/sh\ncat >/dev/null\necho "at-lent %s" >>"$VORNICELLE_TEST_LOG"\nfin=$(($(date +%%s) + 8))\nwhile [ ! -e "%s" ] && [ "$(date +%%s)" -lt $fin ]; do sleep 0.05; done\nexit %s\n' "$2" "$3" "$2" ;;
     esac >"$BIN/at"
     chmod +x "$BIN/at"
 }
@@ -55,14 +55,22 @@ taper() {
     attendre_idle
     [ "$(texte_ecran)" = "$1" ] || echouer "écran après les touches: $(texte_ecran)"
 }
+# eloigner: the pointer goes onto the display field (`mousemove --sync`
+# onto the very place where the pointer already is would wait in vain).
+eloigner() {
+    local x y
+    x=$(tk 'expr {[winfo rootx .ecran] + [winfo width .ecran] / 2}')
+    y=$(tk 'expr {[winfo rooty .ecran] + [winfo height .ecran] / 2}')
+    xdotool mousemove --sync "$x" "$y"
+}
+# cliquer_reveil: a real click on the alarm button, from elsewhere.
+cliquer_reveil() { eloigner; cliquer 7 2; }
 # survoler: the pointer leaves the alarm button, then comes onto it; waits
 # for the tooltip and prints the button's name.
 survoler() {
     local b x y
     b=$(tk 'grid slaves . -row 7 -column 2')
-    x=$(tk 'expr {[winfo rootx .ecran] + [winfo width .ecran] / 2}')
-    y=$(tk 'expr {[winfo rooty .ecran] + [winfo height .ecran] / 2}')
-    xdotool mousemove --sync "$x" "$y"
+    eloigner
     x=$(tk "expr {[winfo rootx $b] + [winfo width $b] / 2}")
     y=$(tk "expr {[winfo rooty $b] + [winfo height $b] / 2}")
     xdotool mousemove --sync "$x" "$y"
@@ -96,25 +104,25 @@ arme="R\\u00e9veil \\u00e0 $hhmm"
 faux_at refuse
 demarrer_app
 taper "$h.$m"
-cliquer 7 2
+cliquer_reveil
 attendre_journal "at-refuse $hhmm"
-attendre_vrai "[string match {*(sans t\\u00e2che at)} [wm title .]]" 5 || echouer "pas de marque: $(tk 'wm title .')"
+attendre_vrai "[string match \"*(sans t\\u00e2che at)\" [wm title .]]" 5 || echouer "pas de marque: $(tk 'wm title .')"
 marque_montree "$hhmm"
 [ "$(cat "$ETAT")" = "1,$h,$m" ] || echouer "fichier armé: $(cat "$ETAT")"
 [ "$(erreurs)" = "Erreur alarme système : at a échoué (code 1)" ] || echouer "stdout: $(cat "$DOSSIER/stdout.txt")"
 grep -qxF "refus de at" "$DOSSIER/stderr.txt" || echouer "le message d'at ne paraît pas: $(cat "$DOSSIER/stderr.txt")"
 
 # 2. Disarmed: the mark goes.
-cliquer 7 2
+cliquer_reveil
 sans_marque "Vornicelle 26.2"
 
 # 3. An `at` that hangs: no mark while it runs; past the 10 s limit it is
 # stopped, and the mark comes.
 faux_at bloque
-cliquer 7 2
+cliquer_reveil
 attendre_journal "at-bloque"
 sans_marque "$arme"
-attendre_vrai "[string match {*(sans t\\u00e2che at)} [wm title .]]" 15 || echouer "pas de marque après 15 s: $(tk 'wm title .')"
+attendre_vrai "[string match \"*(sans t\\u00e2che at)\" [wm title .]]" 15 || echouer "pas de marque après 15 s: $(tk 'wm title .')"
 marque_montree "$hhmm"
 [ "$(erreurs | tail -n 1)" = "Erreur alarme système : at n'a pas fini en 10 s" ] ||
     echouer "stdout: $(cat "$DOSSIER/stdout.txt")"
@@ -123,14 +131,24 @@ marque_montree "$hhmm"
 # barrier; disarmed and armed again with one that will succeed, held on
 # another. The first fails once the second arming is made: the newer alarm
 # shows no mark, before and after its own hand-over ends.
-cliquer 7 2
+cliquer_reveil
 faux_at lent 1 "$DOSSIER/libre1"
-cliquer 7 2
+b=$(tk 'grid slaves . -row 7 -column 2')
+x=$(tk "expr {[winfo rootx $b] + [winfo width $b] / 2}")
+y=$(tk "expr {[winfo rooty $b] + [winfo height $b] / 2}")
+eloigner
+xdotool mousemove --sync "$x" "$y" click 1
 attendre_journal "at-lent 1"
+# Few probes from here on: the held `at` waits 8 s at most.
+b=$(tk 'grid slaves . -row 7 -column 2')
 faux_at lent 0 "$DOSSIER/libre2"
-cliquer 7 2
-cliquer 7 2
-vrai "[wm title .] eq \"$arme\"" || echouer "titre réarmé: $(tk 'wm title .')"
+xdotool click 1
+attendre_idle
+xdotool click 1
+# Both clicks are dealt with once the button is another one and the title
+# says armed again (after the first alone, it would not).
+attendre_vrai "[grid slaves . -row 7 -column 2] ne \"$b\" && [wm title .] eq \"$arme\"" 3 ||
+    echouer "désarmement et réarmement: $(tk 'wm title .')"
 n=$(erreurs | wc -l)
 touch "$DOSSIER/libre1"
 # The requests run one after the other: once the second `at` runs, the
@@ -143,7 +161,7 @@ touch "$DOSSIER/libre2"
 # The disarming's withdrawal runs once that `at` is over, which it reports
 # as a success: no further line.
 rm -f "$VORNICELLE_TEST_LOG"
-cliquer 7 2
+cliquer_reveil
 attendre_journal "atq"
 [ "$(erreurs | wc -l)" -eq $((n + 1)) ] || echouer "stdout: $(cat "$DOSSIER/stdout.txt")"
 sans_marque "Vornicelle 26.2"
