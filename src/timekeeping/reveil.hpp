@@ -93,8 +93,8 @@ public:
     // Writes the state file; when armed, hands the job to `at`. A failure of
     // either is reported on standard output and, while the alarm stays armed,
     // shown in the title and the tooltip. The hand-over ends later, from the
-    // event loop; by then a newer save (arming, disarming, ringing) has made
-    // it past history, and its end changes nothing on screen.
+    // event loop: when a newer save (arming, disarming, ringing) came
+    // meanwhile, its end changes nothing on screen.
     void sauvegarder_reveil();
     // Start-up: reads the state file; checks at once when it says armed;
     // builds the button unless the file was missing or malformed.
