@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -140,7 +141,15 @@ bool ecrire_tout(int fd, std::string_view texte) {
 }
 
 std::optional<std::string> lire_fichier(const std::string& chemin, std::size_t taille_max) {
-    int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    std::string cible;
+    if (int e = suivre_nos_liens(chemin, cible)) {
+        if (e == EACCES)
+            std::fprintf(stderr, "Fichier d'état ignoré : %s (lien d'un autre utilisateur, non suivi)\n",
+                         chemin.c_str());
+        return std::nullopt;
+    }
+    // The end of the links is no link: one put there since is not followed.
+    int fd = ::open(cible.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) return std::nullopt;
     std::optional<std::string> contenu;
     struct stat st {};

@@ -17,7 +17,11 @@ bool ecrire_tout(int fd, std::string_view texte);
 
 // The whole content of a regular file, opened without blocking; nothing
 // when it is missing, unreadable, not a regular file (a folder, a named
-// pipe, a device) or longer than `taille_max` bytes.
+// pipe, a device) or longer than `taille_max` bytes. Links are read as they
+// are written (see Existant): the running user's own are followed; one owned
+// by anyone else is not, and the file then reads as missing, with one line
+// on standard error, "Fichier d'état ignoré : " `chemin` " (lien d'un autre
+// utilisateur, non suivi)".
 std::optional<std::string> lire_fichier(const std::string& chemin,
                                         std::size_t taille_max = std::numeric_limits<std::size_t>::max());
 
@@ -46,10 +50,11 @@ enum class Existant {
 std::optional<std::string> remplacer_fichier(const std::string& chemin, std::string_view contenu,
                                              Existant existant = Existant::respecte);
 
-// The path that writing at `chemin` reaches: symbolic links owned by the
-// running user are followed to their end (which may not exist yet); a link
-// owned by anyone else is refused, as Linux's protected_symlinks refuses it
-// in a sticky folder. Gives 0, or an errno value (EACCES for such a link).
+// The path that reading or writing `chemin` reaches, one rule for both:
+// symbolic links owned by the running user are followed to their end (which
+// may not exist yet); a link owned by anyone else is refused, as Linux's
+// protected_symlinks refuses it in a sticky folder. Gives 0, or an errno
+// value (EACCES for such a link).
 int suivre_nos_liens(const std::string& chemin, std::string& cible);
 
 // Makes the folder `sous_dossiers` ("a/b") inside `base`, each missing

@@ -135,9 +135,12 @@ AtSysteme::~AtSysteme() {
 
 void AtSysteme::remettre(const std::string& heure, const std::string& ligne, FinAt fin) {
     soumettre([this, heure, ligne, fin = std::move(fin)] {
-        // Its exit status is not examined: `at` tells of a refusal itself,
-        // on our standard error.
-        executer({"at", heure}, ligne, false, [this, fin](Resultat r) { terminer(fin, r.erreur); });
+        // `at` tells why it refused on our standard error; its exit status
+        // says whether the job was recorded.
+        executer({"at", heure}, ligne, false, [this, fin](Resultat r) {
+            if (r.erreur) return terminer(fin, r.erreur);
+            terminer(fin, reussi(r.statut) ? std::nullopt : std::optional(raison_statut("at", r.statut)));
+        });
     });
 }
 

@@ -60,7 +60,8 @@ using FinAt = std::function<void(const std::optional<std::string>& erreur)>;
 class ServiceAt {
 public:
     virtual ~ServiceAt() = default;
-    // Hands over the job `ligne` for the time "HH:MM".
+    // Hands over the job `ligne` for the time "HH:MM"; fails unless `at`
+    // ends with status 0, having recorded the job.
     virtual void remettre(const std::string& heure, const std::string& ligne, FinAt fin) = 0;
     // Withdraws this user's pending jobs for the time "HH:MM" whose commands
     // are exactly `ligne`; no other job is touched.

@@ -94,8 +94,11 @@ std::string lecture_minuteur(double restant) {
 }
 
 std::optional<std::int64_t> lire_duree_stockee(std::string_view contenu) {
-    const std::u32string s = unicode::points_tolerants(contenu);
-    std::u32string_view v = unicode::sans_blancs_autour(s);
+    // An ill-formed byte anywhere makes the whole content no duration: it is
+    // not skipped, which would read "4\xFF2" as 42.
+    const std::optional<std::u32string> s = unicode::points(contenu);
+    if (!s) return std::nullopt;
+    std::u32string_view v = unicode::sans_blancs_autour(*s);
     bool negatif = false;
     if (!v.empty() && (v.front() == U'+' || v.front() == U'-')) {
         negatif = v.front() == U'-';

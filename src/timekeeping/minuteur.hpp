@@ -67,7 +67,8 @@ std::string etiquette_minuteur(std::int64_t minuteur_duree);
 std::string lecture_minuteur(double restant);
 
 // The duration file's content: white space around an optional sign and
-// decimal ASCII digits. Nothing for anything else, or beyond DUREE_MAX.
+// decimal ASCII digits. Nothing for anything else (an ill-formed UTF-8 byte
+// included, wherever it stands), or beyond DUREE_MAX.
 std::optional<std::int64_t> lire_duree_stockee(std::string_view contenu);
 
 // A count of seconds cut toward zero, kept within +-DUREE_MAX whatever the

@@ -106,13 +106,22 @@ Reveil::Reveil(Affichage& affichage, const Horloge& horloge, Planificateur& plan
       nom_appli_(std::move(nom_appli)),
       vue_(vue),
       at_systeme_(at ? nullptr : std::make_unique<AtSysteme>(planificateur_, horloge_)),
-      at_(at ? at : at_systeme_.get()) {}
+      at_(at ? at : at_systeme_.get()),
+      vivant_(std::make_shared<Reveil*>(this)) {}
 
 Reveil::~Reveil() { annuler_et_oublier(planificateur_, etat_.reveil_job); }
 
+std::string Reveil::marque() const {
+    if (!etat_.actif) return "";
+    if (etat_.non_enregistre) return " (non enregistré)";
+    if (etat_.sans_tache_at) return " (sans tâche at)";
+    return "";
+}
+
 std::string Reveil::infobulle() const {
-    if (!etat_.actif || !etat_.non_enregistre) return " Réveil ";
-    return " Réveil à " + texte_heure_reveil(etat_.heure, ':') + " (non enregistré) ";
+    const std::string m = marque();
+    if (m.empty()) return " Réveil ";
+    return " Réveil à " + texte_heure_reveil(etat_.heure, ':') + m + " ";
 }
 
 std::string Reveil::ligne_job() const { return ligne_aplay(son::resource_path("alarme.wav")); }
@@ -153,8 +162,7 @@ void Reveil::verifier_reveil() {
         sonner();
         return;
     }
-    vue_.titre("Réveil à " + texte_heure_reveil(etat_.heure, ':') +
-               (etat_.non_enregistre ? " (non enregistré)" : ""));
+    vue_.titre("Réveil à " + texte_heure_reveil(etat_.heure, ':') + marque());
     etat_.reveil_job = planificateur_.planifier(DELAI_REVEIL_MS, [this] {
         etat_.reveil_job.reset();
         verifier_reveil();
@@ -175,6 +183,9 @@ void Reveil::sonner() {
 }
 
 void Reveil::sauvegarder_reveil() {
+    // Whatever an earlier hand-over says from now on is past history.
+    const unsigned sauvegarde = ++etat_.sauvegardes;
+    etat_.sans_tache_at = false;
     if (auto erreur = ecrire_fichier_reveil(REVEIL_FILE, texte_etat_reveil(etat_))) {
         signaler(*erreur);
         etat_.non_enregistre = true;
@@ -183,9 +194,20 @@ void Reveil::sauvegarder_reveil() {
     etat_.non_enregistre = false;
     if (!etat_.actif) return;
     // Followed from the event loop: the window goes on answering meanwhile.
-    at_->remettre(texte_heure_reveil(etat_.heure, ':'), ligne_job(), [](const std::optional<std::string>& erreur) {
-        if (erreur) signaler(*erreur);
-    });
+    std::weak_ptr<Reveil*> w = vivant_;
+    at_->remettre(texte_heure_reveil(etat_.heure, ':'), ligne_job(),
+                  [w, sauvegarde](const std::optional<std::string>& erreur) {
+                      if (erreur) signaler(*erreur);
+                      if (auto r = w.lock()) (*r)->fin_remise(sauvegarde, erreur.has_value());
+                  });
+}
+
+void Reveil::fin_remise(unsigned sauvegarde, bool echec) {
+    // Armed, disarmed or rung since: another alarm, whose own save decides.
+    if (sauvegarde != etat_.sauvegardes || !etat_.actif || etat_.sans_tache_at == echec) return;
+    etat_.sans_tache_at = echec;
+    vue_.titre("Réveil à " + texte_heure_reveil(etat_.heure, ':') + marque());
+    vue_.creer_bouton_reveil();  // its tooltip with it
 }
 
 void Reveil::charger_reveil() {

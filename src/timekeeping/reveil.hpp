@@ -40,6 +40,8 @@ struct EtatReveil {
     HeureReveil heure;
     std::optional<Job> reveil_job;   // the next check while armed
     bool non_enregistre = false;     // the last save of the state file failed
+    bool sans_tache_at = false;      // the job of the last save was not recorded by `at`
+    unsigned sauvegardes = 0;        // saves so far: the hand-over of an older one no longer counts
     bool question_en_cours = false;  // the close question is showing
 };
 
@@ -88,8 +90,11 @@ public:
     void reveil();
     // Rings in the alarm minute, otherwise checks again in a second.
     void verifier_reveil();
-    // Writes the state file; when armed, hands the job to `at`. A failure is
-    // reported on standard output and shown in the title and the tooltip.
+    // Writes the state file; when armed, hands the job to `at`. A failure of
+    // either is reported on standard output and, while the alarm stays armed,
+    // shown in the title and the tooltip. The hand-over ends later, from the
+    // event loop: when a newer save (arming, disarming, ringing) came
+    // meanwhile, its end changes nothing on screen.
     void sauvegarder_reveil();
     // Start-up: reads the state file; checks at once when it says armed;
     // builds the button unless the file was missing or malformed.
@@ -107,13 +112,23 @@ public:
     std::string texte_bouton() const { return texte_heure_reveil(etat_.heure, '.'); }
     const char* couleur_bouton() const { return etat_.actif ? COULEUR_REVEIL_ACTIF : COULEUR_REVEIL_INACTIF; }
     // The button's tooltip: " Réveil ", or, while armed with a state that
-    // could not be saved, a word that it will not survive a restart.
+    // could not be saved, a word that it will not survive a restart, or, with
+    // a job that `at` did not record, a word that it will not ring once the
+    // window is closed.
     std::string infobulle() const;
     // The last save of the state file failed.
     bool non_enregistre() const { return etat_.non_enregistre; }
+    // `at` did not record the job of the last save.
+    bool sans_tache_at() const { return etat_.sans_tache_at; }
 
 private:
     void sonner();
+    // " (non enregistré)" or " (sans tâche at)" after the alarm time in the
+    // title and the tooltip while armed, or nothing. A state that could not
+    // be saved is handed to no `at`: the first says it all.
+    std::string marque() const;
+    // The end of the hand-over made by save number `sauvegarde`.
+    void fin_remise(unsigned sauvegarde, bool echec);
     // The job line for `at`, and the withdrawal of the jobs that carry it.
     std::string ligne_job() const;
     void retirer_jobs();
@@ -127,6 +142,8 @@ private:
     EtatReveil etat_;
     std::unique_ptr<AtSysteme> at_systeme_;  // when no scheduler is given
     ServiceAt* at_;
+    // Seen by the ends of hand-overs, which may come after the alarm is gone.
+    std::shared_ptr<Reveil*> vivant_;
 };
 
 }  // namespace temps

@@ -110,16 +110,19 @@ TEST_F(Fichiers, NotreLienEstSuiviEtResteUnLien) {
         EXPECT_EQ(lire(ailleurs / "cible"), texte);
         EXPECT_EQ(entrees(dossier_), 3);
         EXPECT_EQ(entrees(ailleurs), 1);
+        // Read back through the same links.
+        EXPECT_EQ(systeme::lire_fichier((dossier_ / "lien").string()), texte);
     }
     // A link to nowhere yet: the file is made where it points.
     fs::create_symlink("nouveau", dossier_ / "pendant");
     EXPECT_EQ(systeme::remplacer_fichier((dossier_ / "pendant").string(), "1,7,30"), std::nullopt);
     EXPECT_TRUE(fs::is_symlink(dossier_ / "pendant"));
     EXPECT_EQ(lire(dossier_ / "nouveau"), "1,7,30");
-    // A loop of links is no file.
+    // A loop of links is no file, and reads as none.
     fs::create_symlink("boucle", dossier_ / "boucle");
     EXPECT_EQ(systeme::remplacer_fichier((dossier_ / "boucle").string(), "x"),
               std::optional<std::string>(std::strerror(ELOOP)));
+    EXPECT_EQ(systeme::lire_fichier((dossier_ / "boucle").string()), std::nullopt);
 }
 
 // As root, in a sticky folder anyone may write (like /tmp): a link that
@@ -145,6 +148,31 @@ TEST_F(Fichiers, LienDUnAutreUtilisateurRefuse) {
             EXPECT_EQ(entrees(partage), 2);
         }
     }
+}
+
+// The same link is not read through either: the file reads as missing,
+// with one line on standard error; our own link beside it is read.
+TEST_F(Fichiers, LienDUnAutreUtilisateurNonLu) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give the link to another user";
+    const fs::path partage = sous_dossier("partage");
+    fs::permissions(partage, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path planque = dossier_ / "planque";
+    ecrire(planque, "1,6,45");
+    const fs::path lien = partage / "vornicelle_reveil.txt";
+    fs::create_symlink(planque, lien);
+    ASSERT_EQ(::lchown(lien.c_str(), 65534, 65534), 0);
+    fs::create_symlink(lien, partage / "le_mien");     // ours, leading to theirs
+    fs::create_symlink(planque, partage / "direct");  // ours, straight to the file
+    for (const fs::path& p : {lien, partage / "le_mien"}) {
+        SCOPED_TRACE(p.filename().string());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(systeme::lire_fichier(p.string()), std::nullopt);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Fichier d'état ignoré : " + p.string() + " (lien d'un autre utilisateur, non suivi)\n");
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(systeme::lire_fichier((partage / "direct").string()), "1,6,45");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(Fichiers, FichierEnLectureSeuleGardeMemePourRoot) {

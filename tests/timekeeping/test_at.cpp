@@ -205,6 +205,31 @@ TEST_F(AtFaux, EchecsDuRetrait) {
     }
 }
 
+// The hand-over fails unless `at` ends with status 0: a refusal (a time it
+// does not take, a user it does not allow) leaves no job.
+TEST_F(AtFaux, RemiseSelonLeStatutDAt) {
+    struct Cas {
+        const char* corps;  // nullptr: no `at` at all
+        std::optional<std::string> erreur;
+    };
+    const Cas cas[] = {
+        {"cat >/dev/null; exit 0\n", std::nullopt},
+        {"cat >/dev/null; exit 1\n", "at a échoué (code 1)"},
+        {"kill -9 $$\n", "at a été interrompu (signal 9)"},
+        {nullptr, "No such file or directory"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.corps ? c.corps : "(no at)");
+        std::error_code ec;
+        fs::remove(dossier_ / "bin" / "at", ec);
+        if (c.corps) faux("at", c.corps);
+        Fin fin;
+        at_.remettre("07:30", LIGNE, fin.rappel());
+        ASSERT_TRUE(test::faire_tourner(planificateur_, [&] { return fin.encore(); }));
+        EXPECT_EQ(*fin.valeur, c.erreur);
+    }
+}
+
 TEST_F(AtFaux, LesDemandesPassentUneAUneDansLOrdre) {
     // A slow `at`: the withdrawal asked for meanwhile waits for its end, so
     // that it finds the job just handed over.

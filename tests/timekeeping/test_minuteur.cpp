@@ -127,6 +127,11 @@ TEST(Minuteur, ContenuDuFichier) {
         {"\uFF19\uFF10", std::nullopt},
         {"1000000000001", std::nullopt},
         {"99999999999999999999999", std::nullopt},
+        // Ill-formed UTF-8 anywhere: no duration, not the digits around it.
+        {"4\xFF" "2", std::nullopt},
+        {"\xFF" "42", std::nullopt},
+        {"42\xC3", std::nullopt},
+        {" 42 \xC3\x80", std::nullopt},  // an overlong form after the blank
     };
     for (const auto& [contenu, attendu] : cas) EXPECT_EQ(temps::lire_duree_stockee(contenu), attendu) << contenu;
 }
@@ -448,6 +453,7 @@ TEST_F(BancTemps, ChargerLeFichier) {
     const Cas cas[] = {
         {"90", 90, "1.30"}, {" 42\n", 42, "0.42"}, {"-5", -5, "3.15"},
         {"abc", 0, "3.15"}, {"", 0, "3.15"},      {"99999999999999999999", 0, "3.15"},
+        {"4\xFF" "2", 0, "3.15"},  // ill-formed: the default, not 42
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.contenu);

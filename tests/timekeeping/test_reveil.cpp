@@ -40,12 +40,16 @@ void ecrire(const fs::path& p, std::string_view contenu) {
 }
 
 // The scheduler, answering at once: records each request ("HH:MM line"),
-// and ends it with the error set here, if any.
+// and ends it with the error set here, if any. With `differer`, hand-overs
+// are left pending in `en_cours`, for the test to end in any order.
 class AtEnregistre final : public temps::ServiceAt {
 public:
     void remettre(const std::string& heure, const std::string& ligne, temps::FinAt fin) override {
         remis.push_back(heure + " " + ligne);
-        fin(erreur);
+        if (differer)
+            en_cours.push_back(std::move(fin));
+        else
+            fin(erreur);
     }
     void retirer(const std::string& heure, const std::string& ligne, temps::FinAt fin) override {
         retires.push_back(heure + " " + ligne);
@@ -53,6 +57,8 @@ public:
     }
     std::vector<std::string> remis, retires;
     std::optional<std::string> erreur;
+    bool differer = false;
+    std::vector<temps::FinAt> en_cours;
 };
 
 // The window, recording what the alarm asks of it: each title, each
@@ -425,7 +431,97 @@ TEST_F(ReveilTest, AtIntrouvableUneLigneEtResteArme) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Erreur alarme système : No such file or directory\n");
     EXPECT_TRUE(reveil_->reveil_actif());
     EXPECT_EQ(fichier(), "1,7,30");
+    EXPECT_EQ(titres_.back(), "Réveil à 07:30 (sans tâche at)");
+}
+
+TEST_F(ReveilTest, RemiseEchoueeVisibleDansLeTitreEtLInfobulle) {
+    at_.erreur = "at a échoué (code 1)";
+    creer();
+    testing::internal::CaptureStdout();
+    presser("7.30");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Erreur alarme système : at a échoué (code 1)\n");
+    // Armed and saved all the same; the window says it will not ring once closed.
+    EXPECT_TRUE(reveil_->reveil_actif());
+    EXPECT_EQ(fichier(), "1,7,30");
+    EXPECT_EQ(titres_.back(), "Réveil à 07:30 (sans tâche at)");
+    EXPECT_EQ(reveil_->infobulle(), " Réveil à 07:30 (sans tâche at) ");
+    EXPECT_EQ(boutons_.back(), "07.30 #FF4444");
+    planificateur_.avancer(1000);
+    EXPECT_EQ(titres_.back(), "Réveil à 07:30 (sans tâche at)");
+
+    // Disarmed, the mark goes.
+    testing::internal::CaptureStdout();
+    presser("");
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(reveil_->sans_tache_at());
+    EXPECT_EQ(titres_.back(), NOM_APPLI);
+    EXPECT_EQ(reveil_->infobulle(), " Réveil ");
+
+    // Armed again, for the same time, with `at` working: no mark.
+    at_.erreur.reset();
+    presser("7.30");
     EXPECT_EQ(titres_.back(), "Réveil à 07:30");
+    EXPECT_EQ(reveil_->infobulle(), " Réveil ");
+    EXPECT_EQ(jobs_.size(), 2u);
+}
+
+// Hand-overs end later, from the event loop: only the one of the latest
+// save may set or clear the mark, whatever order they end in.
+TEST_F(ReveilTest, SeuleLaDerniereRemiseCompte) {
+    at_.differer = true;
+    creer();
+    testing::internal::CaptureStdout();
+    auto finir = [&](size_t i, std::optional<std::string> erreur) {
+        ASSERT_LT(i, at_.en_cours.size());
+        at_.en_cours[i](erreur);
+    };
+    presser("7.30");   // hand-over 0
+    presser("");       // disarmed
+    presser("8.15");   // hand-over 1
+    ASSERT_EQ(at_.en_cours.size(), 2u);
+    EXPECT_EQ(titres_.back(), "Réveil à 08:15");  // nothing known yet: no mark
+
+    // The 07:30 one fails after the 08:15 arming: not this alarm's.
+    const size_t titres = titres_.size();
+    finir(0, "at n'a pas fini en 10 s");
+    EXPECT_FALSE(reveil_->sans_tache_at());
+    EXPECT_EQ(titres_.size(), titres);
+    EXPECT_EQ(reveil_->infobulle(), " Réveil ");
+
+    finir(1, "at a échoué (code 1)");
+    EXPECT_EQ(titres_.back(), "Réveil à 08:15 (sans tâche at)");
+    EXPECT_EQ(reveil_->infobulle(), " Réveil à 08:15 (sans tâche at) ");
+
+    // Disarmed and armed again for the same time; the older hand-over's
+    // late success changes nothing, the newer one's failure marks again,
+    // and a later success of a newer one clears it.
+    presser("");
+    presser("8.15");  // hand-over 2
+    EXPECT_EQ(titres_.back(), "Réveil à 08:15");
+    finir(2, "at a échoué (code 1)");
+    EXPECT_EQ(titres_.back(), "Réveil à 08:15 (sans tâche at)");
+    finir(1, std::nullopt);
+    EXPECT_TRUE(reveil_->sans_tache_at());
+    presser("");
+    presser("8.15");  // hand-over 3
+    finir(3, std::nullopt);
+    EXPECT_FALSE(reveil_->sans_tache_at());
+    EXPECT_EQ(titres_.back(), "Réveil à 08:15");
+
+    // Armed for the current minute: it rings at once; its hand-over failing
+    // afterwards marks nothing, the alarm being disarmed.
+    presser("");
+    presser("9.07");  // hand-over 4
+    ASSERT_FALSE(reveil_->reveil_actif());
+    finir(4, "at a échoué (code 1)");
+    EXPECT_EQ(titres_.back(), NOM_APPLI);
+    EXPECT_EQ(reveil_->infobulle(), " Réveil ");
+
+    // A hand-over that ends after the alarm is gone reaches nothing.
+    presser("7.30");  // hand-over 5
+    reveil_.reset();
+    finir(5, "at a échoué (code 1)");
+    testing::internal::GetCapturedStdout();
 }
 
 TEST_F(ReveilTest, RemiseAAtArgumentEtLigne) {
