@@ -37,11 +37,16 @@ void Ecran::creer() {
     interp_.faire({CHEMIN, "configure", "-validate", "key", "-validatecommand",
                    tk::liste({interp_.fonction_de(CHEMIN, [this](const auto& args) { return valider(args); }), "%d",
                               "%i", "%S"})});
-    interp_.faire({"bindtags", CHEMIN, tk::liste({CHEMIN, TAG_AVANT, "Entry", TAG_APRES, ".", "all"})});
+    interp_.faire({"bindtags", CHEMIN, tk::liste({TAG_AVANT, CHEMIN, "Entry", TAG_APRES, ".", "all"})});
     interp_.faire({"bind", TAG_AVANT, "<KeyPress>",
                    tk::liste({interp_.filtre_de(CHEMIN, [this](const auto& args) { return avant_touche(args); }),
                               "%A", "%K"})});
-    // Runs before the entry class's own paste, which then inserts at the cursor.
+    // The middle button's paste.
+    interp_.faire({"bind", TAG_AVANT, "<ButtonRelease>",
+                   interp_.commande_de(CHEMIN, [this](const auto&) { debut_saisie(); })});
+    // Runs before the entry class's own paste, which then inserts at the
+    // cursor; after the start of the event, so that the selection it takes
+    // away is an edit of the event.
     interp_.faire({"bind", CHEMIN, "<<Paste>>", interp_.commande_de(CHEMIN, [this](const auto&) {
                        preparer_collage();
                    })});
@@ -52,17 +57,27 @@ void Ecran::creer() {
 }
 
 std::string Ecran::valider(const std::vector<std::string>& args) {
-    if (args.size() != 3 || args[0] != "1") return "1";
+    if (args.size() != 3 || args[0] != "1") {
+        zero_avant_ = false;
+        return "1";
+    }
     if (!unicode::plan_de_base(args[2])) {
         refuser();
         return "0";
     }
-    if (zero_seul()) dans_le_zero_ = Insertion{std::strtol(args[1].c_str(), nullptr, 10), caracteres(args[2])};
+    // Only the event's first edit, made on the lone "0", replaces it.
+    if (zero_avant_) dans_le_zero_ = Insertion{std::strtol(args[1].c_str(), nullptr, 10), caracteres(args[2])};
+    zero_avant_ = false;
     return "1";
 }
 
-bool Ecran::avant_touche(const std::vector<std::string>& args) {
+void Ecran::debut_saisie() {
+    zero_avant_ = zero_seul();
     dans_le_zero_.reset();
+}
+
+bool Ecran::avant_touche(const std::vector<std::string>& args) {
+    debut_saisie();
     if (args.size() != 2) return true;
     std::string texte = args[0];
     // The Insert key types the X selection at the cursor.
@@ -76,6 +91,7 @@ bool Ecran::avant_touche(const std::vector<std::string>& args) {
 }
 
 void Ecran::apres_saisie() {
+    zero_avant_ = false;
     if (!dans_le_zero_) return;
     Insertion i = *dans_le_zero_;
     dans_le_zero_.reset();
@@ -158,6 +174,7 @@ void Ecran::preparer_collage() {
 void Ecran::montrer_fin() {
     interp_.faire({CHEMIN, "xview", "moveto", 1.0});
     // Whatever the program wrote is no user's insert into the lone "0".
+    zero_avant_ = false;
     dans_le_zero_.reset();
 }
 

@@ -33,8 +33,9 @@ public:
 class Ecran final : public temps::Affichage {
 public:
     static constexpr const char* CHEMIN = ".ecran";
-    // The field's binding tags round the entry class's own: the first sees
-    // a key press before the entry does, the second after it.
+    // The field's binding tags round its own and the entry class's: the
+    // first sees a key press or a button release before them, the second
+    // after them.
     static constexpr const char* TAG_AVANT = "EcranAvant";
     static constexpr const char* TAG_APRES = "EcranApres";
     // The focus ring round the field. Its width never changes, so the window
@@ -86,8 +87,10 @@ private:
     // (Tk's own paste on X11 inserts at the cursor and keeps it). A paste
     // that would be refused keeps the selection.
     void preparer_collage();
-    // After the user's own edit: a text typed or pasted into the lone "0"
-    // replaces it, as the keypad's keys do.
+    // Before and after the entry's own handling of a key press or a button
+    // release: a text typed or pasted into the lone "0" replaces it, as the
+    // keypad's keys do.
+    void debut_saisie();
     void apres_saisie();
     void refuser();
     bool zero_seul() const;
@@ -105,7 +108,10 @@ private:
     RemiseTemps& remise_;
     son::Sons& sons_;
     widgets::Echelle echelle_;
-    // The user's insert into the lone "0" during the event being handled.
+    // Whether the field held the lone "0" when the event being handled
+    // began, and nothing has been edited since.
+    bool zero_avant_ = false;
+    // The event's insert into the lone "0".
     std::optional<Insertion> dans_le_zero_;
 };
 
