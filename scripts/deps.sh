@@ -16,7 +16,7 @@ TESTS=(
   # the start-up benchmark's X client (and its test)
   libxdamage-dev
   # an X server, clicks and keys, checks of the installed files
-  xvfb xauth xdotool x11-utils x11-xserver-utils x11-xkb-utils desktop-file-utils appstream libxml2-utils man-db groff-base
+  xvfb xauth xdotool xclip x11-utils x11-xserver-utils x11-xkb-utils desktop-file-utils appstream libxml2-utils man-db groff-base
   # the Debian package, its icon and the screenshot
   dpkg-dev librsvg2-bin imagemagick
 )

@@ -105,10 +105,7 @@ void Clavier::clavier(std::string_view keysym, std::string_view fenetre) {
             appuyer("=");
             break;
         case G::effacer_dernier:
-            if (dans_le_champ)
-                ecran_.retirer_moities_seules();
-            else
-                ecran_.supprimer_dernier();
+            if (!dans_le_champ) ecran_.supprimer_dernier();
             break;
         case G::reinitialiser:
             ecran_.reinitialiser();

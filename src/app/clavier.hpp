@@ -56,8 +56,7 @@ public:
     // The mapping: runs the action of `keysym`, pressed in window `fenetre`,
     // if it has one. In the display field, whose own editing has already
     // typed the character at the cursor or deleted the one before it, only
-    // "=" and the reset act, and a BackSpace takes away any half character
-    // it left.
+    // "=" and the reset act.
     void clavier(std::string_view keysym, std::string_view fenetre = ".");
 
 private:

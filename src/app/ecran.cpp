@@ -1,9 +1,21 @@
 #include "app/ecran.hpp"
 
-#include <optional>
-#include <vector>
+#include <cstdlib>
+
+#include "unicode/lecture.hpp"
 
 namespace app {
+namespace {
+
+// The number of characters of a well-formed UTF-8 text.
+long caracteres(std::string_view utf8) {
+    long n = 0;
+    for (unsigned char c : utf8)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+}  // namespace
 
 void Ecran::creer() {
     // The ring's colour without the focus stays Tk's own.
@@ -20,16 +32,85 @@ void Ecran::creer() {
                    widgets::marges(marge, marge + manque.largeur % 2), "-pady",
                    widgets::marges(marge, marge + manque.hauteur % 2), "-ipadx", manque.largeur / 2, "-ipady",
                    manque.hauteur / 2});
-    // Runs before the entry class's own paste, which then inserts at the cursor.
+    // Every insert passes the check first, whatever makes it: a key, a
+    // paste, the program. Tk substitutes the %-fields as list elements.
+    interp_.faire({CHEMIN, "configure", "-validate", "key", "-validatecommand",
+                   tk::liste({interp_.fonction_de(CHEMIN, [this](const auto& args) { return valider(args); }), "%d",
+                              "%i", "%S"})});
+    interp_.faire({"bindtags", CHEMIN, tk::liste({TAG_AVANT, CHEMIN, "Entry", TAG_APRES, ".", "all"})});
+    interp_.faire({"bind", TAG_AVANT, "<KeyPress>",
+                   tk::liste({interp_.filtre_de(CHEMIN, [this](const auto& args) { return avant_touche(args); }),
+                              "%A", "%K"})});
+    // The middle button's paste.
+    interp_.faire({"bind", TAG_AVANT, "<ButtonRelease>",
+                   interp_.commande_de(CHEMIN, [this](const auto&) { debut_saisie(); })});
+    // Runs before the entry class's own paste, which then inserts at the
+    // cursor; after the start of the event, so that the selection it takes
+    // away is an edit of the event.
     interp_.faire({"bind", CHEMIN, "<<Paste>>", interp_.commande_de(CHEMIN, [this](const auto&) {
                        preparer_collage();
                    })});
+    // Every event by which the user can insert text.
+    const std::string apres = interp_.commande_de(CHEMIN, [this](const auto&) { apres_saisie(); });
+    for (const char* evenement : {"<KeyPress>", "<ButtonRelease>", "<<Paste>>", "<<PasteSelection>>"})
+        interp_.faire({"bind", TAG_APRES, evenement, apres});
 }
+
+std::string Ecran::valider(const std::vector<std::string>& args) {
+    if (args.size() != 3 || args[0] != "1") {
+        zero_avant_ = false;
+        return "1";
+    }
+    if (!unicode::plan_de_base(args[2])) {
+        refuser();
+        return "0";
+    }
+    // Only the event's first edit, made on the lone "0", replaces it.
+    if (zero_avant_) dans_le_zero_ = Insertion{std::strtol(args[1].c_str(), nullptr, 10), caracteres(args[2])};
+    zero_avant_ = false;
+    return "1";
+}
+
+void Ecran::debut_saisie() {
+    zero_avant_ = zero_seul();
+    dans_le_zero_.reset();
+}
+
+bool Ecran::avant_touche(const std::vector<std::string>& args) {
+    debut_saisie();
+    if (args.size() != 2) return true;
+    std::string texte = args[0];
+    // The Insert key types the X selection at the cursor.
+    if (args[1] == "Insert") {
+        tk::Resultat primaire = interp_.appeler({"::tk::GetSelection", CHEMIN, "PRIMARY"});
+        texte = primaire ? primaire.texte : std::string();
+    }
+    if (unicode::plan_de_base(texte)) return true;
+    refuser();
+    return false;
+}
+
+void Ecran::apres_saisie() {
+    zero_avant_ = false;
+    if (!dans_le_zero_) return;
+    Insertion i = *dans_le_zero_;
+    dans_le_zero_.reset();
+    // The "0" stands after the inserted text or before it, and nothing else
+    // has changed since.
+    if (longueur() != i.longueur + 1) return;
+    const std::string t = texte();
+    if (i.index == 0 ? t.back() == '0' : t.front() == '0')
+        interp_.faire({CHEMIN, "delete", tk::Mot(tk::Objet::entier(i.index == 0 ? i.longueur : 0))});
+}
+
+void Ecran::refuser() { sons_.joue_son("erreur"); }
+
+bool Ecran::zero_seul() const { return longueur() == 1 && texte() == "0"; }
 
 void Ecran::ajouter(std::string_view valeur) {
     // Only a one-character field can be the lone "0": a long field is not
     // read back on every key.
-    if (longueur() == 1 && texte() == "0") vider();
+    if (zero_seul()) vider();
     inserer_fin(valeur);
 }
 
@@ -76,31 +157,26 @@ void Ecran::supprimer_dernier() {
     // On an empty field the index is 0 and nothing goes.
     long dernier = longueur() - 1;
     interp_.faire({CHEMIN, "delete", tk::Mot(tk::Objet::entier(dernier < 0 ? 0 : dernier)), "end"});
-    retirer_moities_seules();
     montrer_fin();
-}
-
-void Ecran::retirer_moities_seules() {
-    std::optional<tk::Objet> t = interp_.valeur({CHEMIN, "get"});
-    if (!t) return;
-    std::vector<long> seules = tk::moities_seules(*t);
-    // From the end, so that the indexes still to come stay valid.
-    for (auto i = seules.rbegin(); i != seules.rend(); ++i)
-        interp_.faire({CHEMIN, "delete", tk::Mot(tk::Objet::entier(*i))});
 }
 
 void Ecran::preparer_collage() {
     tk::Resultat selection = interp_.appeler({CHEMIN, "selection", "present"});
     if (!selection || selection.texte != "1") return;
-    // Nothing to paste: the selection stays, as the paste does nothing.
-    if (!interp_.appeler({"clipboard", "get", "-displayof", CHEMIN, "-type", "UTF8_STRING"}) &&
-        !interp_.appeler({"clipboard", "get", "-displayof", CHEMIN}))
-        return;
+    // Nothing to paste, or a text that the field refuses: the selection
+    // stays, as the paste does nothing.
+    tk::Resultat colle = interp_.appeler({"::tk::GetSelection", CHEMIN, "CLIPBOARD"});
+    if (!colle || !unicode::plan_de_base(colle.texte)) return;
     interp_.faire({CHEMIN, "icursor", "sel.first"});
     interp_.faire({CHEMIN, "delete", "sel.first", "sel.last"});
 }
 
-void Ecran::montrer_fin() { interp_.faire({CHEMIN, "xview", "moveto", 1.0}); }
+void Ecran::montrer_fin() {
+    interp_.faire({CHEMIN, "xview", "moveto", 1.0});
+    // Whatever the program wrote is no user's insert into the lone "0".
+    zero_avant_ = false;
+    dans_le_zero_.reset();
+}
 
 long Ecran::longueur() const {
     tk::Resultat r = interp_.appeler({CHEMIN, "index", "end"});

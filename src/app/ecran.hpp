@@ -2,9 +2,12 @@
 // feature reads and writes, with its three looks.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "sound/sons.hpp"
 #include "timekeeping/affichage.hpp"
 #include "tk/interp.hpp"
 #include "widgets/echelle.hpp"
@@ -21,18 +24,31 @@ public:
     virtual void reset_minuteur() = 0;
 };
 
+// The field holds only characters of the Basic Multilingual Plane
+// (U+0000 to U+FFFF). Tk 8.6 keeps a character beyond it as two halves,
+// and an edit whose index falls between them damages the entry's own
+// string and, later, the toolkit's memory. So such a character never gets
+// in: every insert, whoever makes it, is checked before Tk touches the
+// text, and one that holds such a character is refused whole, with the
+// error sound, leaving the field as it was.
 class Ecran final : public temps::Affichage {
 public:
     static constexpr const char* CHEMIN = ".ecran";
+    // The field's binding tags round its own and the entry class's: the
+    // first sees a key press or a button release before them, the second
+    // after them.
+    static constexpr const char* TAG_AVANT = "EcranAvant";
+    static constexpr const char* TAG_APRES = "EcranApres";
     // The focus ring round the field, the window's focus mark. Without the
     // focus it keeps Tk's light grey, as the field always had.
     static constexpr int EPAISSEUR_ANNEAU = widgets::EPAISSEUR_FOCUS;
     static constexpr const char* COULEUR_ANNEAU_FOCUS = widgets::COULEUR_FOCUS;
 
-    Ecran(const tk::Interp& interp, RemiseTemps& remise, widgets::Echelle echelle = {})
-        : interp_(interp), remise_(remise), echelle_(echelle) {}
+    Ecran(const tk::Interp& interp, RemiseTemps& remise, son::Sons& sons, widgets::Echelle echelle = {})
+        : interp_(interp), remise_(remise), sons_(sons), echelle_(echelle) {}
 
-    // Creates the entry, places it on the grid and binds its paste.
+    // Creates the entry, places it on the grid, and sets its check and its
+    // bindings.
     void creer();
 
     // The lone-"0" rule, then `valeur` appended at the end.
@@ -50,30 +66,53 @@ public:
     void inserer_debut(std::string_view texte);
     void inserer_fin(std::string_view texte);
     void vider();
-    // Deletes the last character, both halves of one beyond U+FFFF.
+    // Deletes the last character.
     void supprimer_dernier();
-    // Length in the entry's units (a character beyond U+FFFF counts two).
+    // Length in characters.
     long longueur() const;
-
-    // After the user's own BackSpace in the field: deletes any half
-    // character left behind. The view is left as the user's editing put it.
-    void retirer_moities_seules();
-    // A paste into the field replaces the selection, as on other desktops
-    // (Tk's own paste on X11 inserts at the cursor and keeps it).
-    void preparer_collage();
 
     void aspect_chrono() override;
     void aspect_alerte() override;
     void aspect_normal() override;
 
 private:
+    // The entry's validation: `args` are Tk's %d (1 for an insert), %i (its
+    // index) and %S (the text). "0" refuses the edit.
+    std::string valider(const std::vector<std::string>& args);
+    // Before the entry handles a key press whose typed text is `args[0]`
+    // (Tk's %A) and keysym `args[1]`: false refuses it, before the entry
+    // class deletes the selection that the text would replace.
+    bool avant_touche(const std::vector<std::string>& args);
+    // A paste into the field replaces the selection, as on other desktops
+    // (Tk's own paste on X11 inserts at the cursor and keeps it). A paste
+    // that would be refused keeps the selection.
+    void preparer_collage();
+    // Before and after the entry's own handling of a key press or a button
+    // release: a text typed or pasted into the lone "0" replaces it, as the
+    // keypad's keys do.
+    void debut_saisie();
+    void apres_saisie();
+    void refuser();
+    bool zero_seul() const;
+
     void aspect(std::string_view justify, std::string_view bg, std::string_view fg);
     void remettre_chronometres();
     void montrer_fin();
 
+    struct Insertion {
+        long index;
+        long longueur;
+    };
+
     const tk::Interp& interp_;
     RemiseTemps& remise_;
+    son::Sons& sons_;
     widgets::Echelle echelle_;
+    // Whether the field held the lone "0" when the event being handled
+    // began, and nothing has been edited since.
+    bool zero_avant_ = false;
+    // The event's insert into the lone "0".
+    std::optional<Insertion> dans_le_zero_;
 };
 
 }  // namespace app

@@ -10,8 +10,10 @@
 namespace tk {
 namespace {
 
+// What every command runs: its arguments as UTF-8 in, its result text and
+// its Tcl code out.
 struct Rappel {
-    Action action;
+    std::function<int(const std::vector<std::string>& args, std::string& resultat)> corps;
 };
 
 void liberer_rappel(char* p) { delete reinterpret_cast<Rappel*>(p); }
@@ -28,7 +30,9 @@ int trampoline(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[]) {
             const char* s = Tcl_GetStringFromObj(objv[i], &n);
             args.push_back(vers_utf8(s, n));
         }
-        r->action(args);
+        std::string resultat;
+        code = r->corps(args, resultat);
+        if (!resultat.empty()) Tcl_SetObjResult(ip, Objet::texte(resultat).get());
     } catch (const std::exception& e) {
         Tcl_SetObjResult(ip, Objet::texte(e.what()).get());
         code = TCL_ERROR;
@@ -110,8 +114,16 @@ std::string Interp::faire(std::initializer_list<Mot> mots) const {
 }
 
 std::string Interp::commande(Action action) const {
+    return creer_commande([action = std::move(action)](const std::vector<std::string>& args, std::string&) {
+        action(args);
+        return TCL_OK;
+    });
+}
+
+std::string Interp::creer_commande(
+    std::function<int(const std::vector<std::string>& args, std::string& resultat)> corps) const {
     std::string nom = "::vornicelle_cmd" + std::to_string(numero_neuf());
-    Tcl_CreateObjCommand(ip_, nom.c_str(), trampoline, new Rappel{std::move(action)}, supprimer_rappel);
+    Tcl_CreateObjCommand(ip_, nom.c_str(), trampoline, new Rappel{std::move(corps)}, supprimer_rappel);
     return nom;
 }
 
@@ -120,7 +132,25 @@ void Interp::supprimer_commande(const std::string& nom) const {
 }
 
 std::string Interp::commande_de(const std::string& chemin, Action action) const {
-    std::string nom = commande(std::move(action));
+    return lier_a(chemin, commande(std::move(action)));
+}
+
+std::string Interp::fonction_de(const std::string& chemin, Fonction fonction) const {
+    return lier_a(chemin, creer_commande([fonction = std::move(fonction)](const std::vector<std::string>& args,
+                                                                             std::string& resultat) {
+        resultat = fonction(args);
+        return TCL_OK;
+    }));
+}
+
+std::string Interp::filtre_de(const std::string& chemin, Filtre filtre) const {
+    return lier_a(chemin, creer_commande([filtre = std::move(filtre)](const std::vector<std::string>& args,
+                                                                         std::string&) {
+        return filtre(args) ? TCL_OK : TCL_BREAK;
+    }));
+}
+
+std::string Interp::lier_a(const std::string& chemin, std::string nom) const {
     Tcl_Interp* ip = ip_;
     a_la_destruction(chemin, [ip, nom] { Tcl_DeleteCommand(ip, nom.c_str()); });
     return nom;

@@ -41,6 +41,11 @@ struct Resultat {
 // C++ action behind a Tcl command; receives the command's arguments
 // (without the command name) as UTF-8.
 using Action = std::function<void(const std::vector<std::string>& args)>;
+// The same, whose text becomes the command's result.
+using Fonction = std::function<std::string(const std::vector<std::string>& args)>;
+// The same, in a binding script: false stops the event there, as Tcl's
+// `break` does, so that no later binding sees it.
+using Filtre = std::function<bool(const std::vector<std::string>& args)>;
 
 class Interp {
 public:
@@ -63,6 +68,8 @@ public:
     void supprimer_commande(const std::string& nom) const;
     // A command that belongs to window `chemin` and is deleted with it.
     std::string commande_de(const std::string& chemin, Action action) const;
+    std::string fonction_de(const std::string& chemin, Fonction fonction) const;
+    std::string filtre_de(const std::string& chemin, Filtre filtre) const;
 
     // Runs `quand` once, when window `chemin` is destroyed. False when no
     // such window exists.
@@ -82,6 +89,12 @@ public:
     unsigned long long numero_neuf() const { return ++numeros_; }
 
 private:
+    // Registers `corps` under a fresh command name, which it returns.
+    std::string creer_commande(
+        std::function<int(const std::vector<std::string>& args, std::string& resultat)> corps) const;
+    // Deletes command `nom` with window `chemin`; gives `nom` back.
+    std::string lier_a(const std::string& chemin, std::string nom) const;
+
     // The interpreter itself, for the rest of tk/ (outside it, Tcl_Interp
     // is an incomplete type and nothing can be done with it).
     friend Tcl_Interp* interp_tcl(const Interp& interp) { return interp.ip_; }

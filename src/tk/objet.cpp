@@ -46,24 +46,6 @@ std::string depuis_utf8(std::string_view utf8) {
     return ds.str();
 }
 
-std::vector<long> moities_seules(const Objet& o) {
-    std::vector<long> seules;
-    if constexpr (sizeof(Tcl_UniChar) == 2) {
-        if (!o) return seules;
-        int n = 0;
-        const Tcl_UniChar* u = Tcl_GetUnicodeFromObj(o.get(), &n);
-        auto haute = [&](int i) { return i >= 0 && i < n && u[i] >= 0xD800 && u[i] <= 0xDBFF; };
-        auto basse = [&](int i) { return i >= 0 && i < n && u[i] >= 0xDC00 && u[i] <= 0xDFFF; };
-        for (int i = 0; i < n; ++i) {
-            if (haute(i) && basse(i + 1))
-                ++i;  // a whole pair
-            else if (haute(i) || basse(i))
-                seules.push_back(i);
-        }
-    }
-    return seules;
-}
-
 Objet Objet::texte(std::string_view utf8) {
     std::string interne = depuis_utf8(utf8);
     return Objet(Tcl_NewStringObj(interne.data(), static_cast<int>(interne.size())));

@@ -6,7 +6,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Tcl's object type, opaque here: only tk/ sees <tcl.h>.
 struct Tcl_Obj;
@@ -40,12 +39,6 @@ private:
 // Tcl internal form <-> UTF-8.
 std::string vers_utf8(const char* interne, int longueur = -1);
 std::string depuis_utf8(std::string_view utf8);
-
-// Tcl 8.6 keeps a character beyond U+FFFF as two units (a surrogate pair),
-// and the indexes of an entry count those units. These are the indexes, in
-// increasing order, of the units of `o`'s string that are half of such a
-// character without their other half.
-std::vector<long> moities_seules(const Objet& o);
 
 }  // namespace tk
 

@@ -53,6 +53,18 @@ std::optional<std::u32string> points(std::string_view utf8) {
     return r;
 }
 
+bool plan_de_base(std::string_view utf8) {
+    if (utf8.size() > OCTETS_MAX) return false;
+    const auto* octets = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    const auto n = static_cast<std::int32_t>(utf8.size());
+    for (std::int32_t i = 0; i < n;) {
+        UChar32 c;
+        U8_NEXT(octets, i, n, c);
+        if (c < 0 || c > 0xFFFF) return false;
+    }
+    return true;
+}
+
 std::u32string points_tolerants(std::string_view utf8) {
     const auto* octets = reinterpret_cast<const std::uint8_t*>(utf8.data());
     const auto n = static_cast<std::int32_t>(std::min(utf8.size(), OCTETS_MAX));

@@ -25,6 +25,11 @@ std::optional<int> valeur_chiffre(char32_t c);
 // text is longer than 2^31 - 1 bytes).
 std::optional<std::u32string> points(std::string_view utf8);
 
+// Whether a UTF-8 text is well formed and holds only characters of the
+// Basic Multilingual Plane (U+0000 to U+FFFF). A surrogate half is
+// ill-formed UTF-8, so it fails too.
+bool plan_de_base(std::string_view utf8);
+
 // The code points of a UTF-8 text, ill-formed bytes skipped. Only the first
 // 2^31 - 1 bytes are read.
 std::u32string points_tolerants(std::string_view utf8);

@@ -46,16 +46,46 @@ TEST_F(AppTest, AjouterRegleDuZeroSeul) {
     }
 }
 
-TEST_F(AppTest, TexteHorsPlanUnicodeIntact) {
+TEST_F(AppTest, TexteDuProgrammeIntact) {
     demarrer();
-    // Characters beyond U+FFFF and NUL go through Tk and come back as UTF-8.
-    const std::string s = std::string("a\xF0\x9F\x98\x80") + std::string(1, '\0') + "b";
+    // NUL and accented text go through Tk and come back as UTF-8.
+    const std::string s = std::string("a\xC3\xA9") + std::string(1, '\0') + "b\xE2\x82\xAC";
     ecran().remplacer(s);
     EXPECT_EQ(texte(), s);
     // Tcl syntax in the text is only text.
     ecran().remplacer("[destroy .] $x {");
     EXPECT_EQ(texte(), "[destroy .] $x {");
     EXPECT_TRUE(interp_->existe("."));
+}
+
+TEST_F(AppTest, HorsDuPlanDeBaseRefuseEntier) {
+    demarrer();
+    // Whoever inserts it, a text holding a character beyond U+FFFF, or half
+    // of one, is refused whole: the field stays as it was, and the error
+    // sound plays once.
+    struct Cas {
+        const char* nom;
+        std::function<void()> inserer;
+    };
+    const Cas cas[] = {
+        {"emoji à la fin", [&] { ecran().inserer_fin("5\xF0\x9F\x98\x80"); }},
+        {"chiffre mathématique au début", [&] { ecran().inserer_debut("\xF0\x9D\x9F\x93"); }},  // U+1D7D3
+        {"écriture gotique au milieu", [&] { tcl({".ecran", "insert", 1, "x\xF0\x90\x8D\x88y"}); }},
+        {"moitié haute seule", [&] { tcl({"eval", ".ecran insert end \\uD83D"}); }},
+        {"moitié basse seule", [&] { tcl({"eval", ".ecran insert 0 a\\uDE00"}); }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ecran().remplacer("12");
+        tcl({".ecran", "selection", "range", 0, 1});
+        vider_journal();
+        c.inserer();
+        EXPECT_EQ(texte(), "12");
+        EXPECT_EQ(tcl({".ecran", "selection", "present"}), "1");
+        EXPECT_EQ(attendre_journal(1), std::vector<std::string>{ligne_son("erreur")});
+        // Tk turns its check off when the check fails: it is still on.
+        EXPECT_EQ(option_ecran("-validate"), "key");
+    }
 }
 
 TEST_F(AppTest, EffacerGardeLAspect) {
@@ -99,12 +129,11 @@ TEST_F(AppTest, AspectChronoNeChangeQueLAlignement) {
 
 TEST_F(AppTest, SupprimerDernier) {
     demarrer();
-    const std::string rire = "\xF0\x9F\x98\x80";  // U+1F600, two units in Tk
     struct Cas {
         std::string avant, apres;
     };
     const Cas cas[] = {
-        {"123", "12"}, {"7", ""}, {"", ""}, {"5" + rire, "5"}, {rire, ""}, {rire + rire, rire}, {"é", ""},
+        {"123", "12"}, {"7", ""}, {"", ""}, {"é", ""}, {"5€", "5"}, {"π√", "π"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE("« " + c.avant + " »");

@@ -57,26 +57,31 @@ struct Decodage {
     std::string utf8;
     std::optional<std::u32string> strict;
     std::u32string tolerant;
+    bool plan_de_base;  // well formed, and nothing beyond U+FFFF
 };
 
 TEST(Unicode, Decodage) {
     const std::vector<Decodage> cas = {
-        {"", U"", U""},
-        {"a1:", U"a1:", U"a1:"},
-        {"\xD9\xA3\xE0\xA5\xA9\xEF\xBC\x99", U"\u0663\u0969\uFF19", U"\u0663\u0969\uFF19"},
-        {"\xF0\x9D\x9F\x8F", U"\U0001D7CF", U"\U0001D7CF"},
-        {"1\xC3", std::nullopt, U"1"},                    // truncated sequence
-        {"a\xFF" "b", std::nullopt, U"ab"},               // byte never used in UTF-8
-        {"\xC0\xAF" "1", std::nullopt, U"1"},             // overlong "/"
-        {"\xED\xA0\x80" "2", std::nullopt, U"2"},         // surrogate U+D800
-        {"\xF4\x90\x80\x80", std::nullopt, U""},          // beyond U+10FFFF
-        {"\xF0\x9F\x98" "x", std::nullopt, U"x"},         // truncated four-byte sequence
-        {"\x80" "3", std::nullopt, U"3"},                 // lone continuation byte
+        {"", U"", U"", true},
+        {"a1:", U"a1:", U"a1:", true},
+        {std::string("a\0b", 3), std::u32string(U"a\0b", 3), std::u32string(U"a\0b", 3), true},
+        {"\xD9\xA3\xE0\xA5\xA9\xEF\xBC\x99", U"\u0663\u0969\uFF19", U"\u0663\u0969\uFF19", true},
+        {"\xEF\xBF\xBF", U"\uFFFF", U"\uFFFF", true},                  // the plane's last code point
+        {"\xF0\x90\x80\x80", U"\U00010000", U"\U00010000", false},    // the next one
+        {"\xF0\x9D\x9F\x8F", U"\U0001D7CF", U"\U0001D7CF", false},
+        {"1\xC3", std::nullopt, U"1", false},                    // truncated sequence
+        {"a\xFF" "b", std::nullopt, U"ab", false},               // byte never used in UTF-8
+        {"\xC0\xAF" "1", std::nullopt, U"1", false},             // overlong "/"
+        {"\xED\xA0\x80" "2", std::nullopt, U"2", false},         // surrogate U+D800
+        {"\xF4\x90\x80\x80", std::nullopt, U"", false},          // beyond U+10FFFF
+        {"\xF0\x9F\x98" "x", std::nullopt, U"x", false},         // truncated four-byte sequence
+        {"\x80" "3", std::nullopt, U"3", false},                 // lone continuation byte
     };
-    for (const auto& [utf8, strict, tolerant] : cas) {
+    for (const auto& [utf8, strict, tolerant, bmp] : cas) {
         SCOPED_TRACE(utf8);
         EXPECT_EQ(points(utf8), strict);
         EXPECT_EQ(points_tolerants(utf8), tolerant);
+        EXPECT_EQ(plan_de_base(utf8), bmp);
     }
 }
 
