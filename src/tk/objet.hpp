@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Tcl's object type, opaque here: only tk/ sees <tcl.h>.
 struct Tcl_Obj;
