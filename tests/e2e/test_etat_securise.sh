@@ -1,7 +1,7 @@
 #!/bin/bash
-# The countdown held by the stopwatch is resumed by real clicks, and the
-# state files are never written where they must not be: a link planted by
-# another user in a sticky folder (as root), a read-only minuteur.cfg.
+# The countdown held by the stopwatch is resumed by real clicks, and a
+# read-only minuteur.cfg is never written (a link planted by another user:
+# test_etat_lien_etranger.sh).
 . "$(dirname "$0")/lib.sh"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
@@ -49,31 +49,4 @@ case "$lu" in 00.2[0-9]) ;; *) echouer "le décompte ne tourne pas: '$lu'" ;; es
 [ "$(ls -A "$(dirname "$CFG")")" = minuteur.cfg ] || echouer "fichiers en trop: $(ls -A "$(dirname "$CFG")")"
 fermer_app || echouer "statut de sortie $?"
 
-# 3. As root, in a sticky folder anyone may write: a "vornicelle_reveil.txt"
-# link that another user planted is refused, its target unchanged, and the
-# window says the alarm is not saved.
-if [ "$(id -u)" -eq 0 ]; then
-    SECRET="$(mktemp /tmp/vornicelle-secret-XXXXXX)"
-    printf 'ne pas toucher' >"$SECRET"
-    chmod 600 "$SECRET"
-    chmod 1777 "$DOSSIER"
-    ln -s "$SECRET" "$DOSSIER/vornicelle_reveil.txt"
-    chown -h nobody "$DOSSIER/vornicelle_reveil.txt"
-    demarrer_app
-    h=$(( (10#$(date +%H) + 2) % 24 )); m=$(( 10#$(date +%M) ))
-    taper "$h.$m"
-    cliquer 7 2
-    [ "$(cat "$SECRET")" = "ne pas toucher" ] || { rm -f "$SECRET"; echouer "écrit à travers le lien"; }
-    rm -f "$SECRET"
-    [ -L "$DOSSIER/vornicelle_reveil.txt" ] || echouer "le lien a été remplacé"
-    [ "$(grep 'Erreur alarme' "$DOSSIER/stdout.txt")" = "Erreur alarme système : Permission denied" ] ||
-        echouer "stdout: $(cat "$DOSSIER/stdout.txt")"
-    [ "$(tk 'string match "*(non enregistr\u00e9)" [wm title .]')" = 1 ] || echouer "titre: $(tk 'wm title .')"
-    ! grep -q '^at ' "$VORNICELLE_TEST_LOG" 2>/dev/null || echouer "job remis sans état enregistré"
-    cliquer 7 2  # disarm, so that closing asks nothing
-    fermer_app || echouer "statut de sortie $?"
-    echo "ok: lien d'un autre utilisateur refusé"
-else
-    echo "lien d'un autre utilisateur: sauté (il faut root)"
-fi
 echo "ok: décompte repris après le chrono, minuteur.cfg en lecture seule gardé"
