@@ -66,10 +66,10 @@ lire_miroir() {
            }
            if (suites ~ /[ \t]bookworm[ \t]/ && uris != "") { split(uris, u, /[ \t]+/); print u[1]; exit } }' "$f"
   done
-  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+  { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true; } |
     sed -nE 's/^deb[ \t]+(\[[^]]*\][ \t]+)?([^ \t]+)[ \t]+bookworm[ \t].*/\2/p'
 }
-miroir=$(lire_miroir | head -n 1)
+miroir=$(lire_miroir | head -n 1) || true
 [ -n "$miroir" ] || echouer "aucune source bookworm dans /etc/apt/sources.list{,.d/}"
 
 # Mounts, processes and the X server are undone on every exit.
