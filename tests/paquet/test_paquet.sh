@@ -79,7 +79,8 @@ readelf -lW "$bin" | grep -q GNU_RELRO || echouer "binaire sans RELRO"
 readelf -dW "$bin" | grep -Eq 'BIND_NOW|FLAGS_1.* NOW' || echouer "binaire sans bindnow"
 readelf --dyn-syms -W "$bin" | grep -q '__[a-z_]*_chk' || echouer "binaire sans fonctions fortifiées (_FORTIFY_SOURCE)"
 ! readelf -SW "$bin" | grep -Eq ' \.(symtab|debug_info) ' || echouer "binaire non épuré"
-dpkg-deb -c "$dbgsym" | grep -q '/usr/lib/debug/\.build-id/.*\.debug$' || echouer "pas de symboles dans $(basename "$dbgsym")"
+symboles=$(dpkg-deb -c "$dbgsym" | awk '{print $NF}')
+grep -q '^\./usr/lib/debug/\.build-id/.*\.debug$' <<<"$symboles" || echouer "pas de symboles dans $(basename "$dbgsym")"
 
 # lintian: no error, no warning (overrides: debian/vornicelle.lintian-overrides).
 lintian "$DOSSIER"/vornicelle_*.changes >"$DOSSIER/lintian.txt" 2>&1
