@@ -72,13 +72,14 @@ lire_miroir() {
 miroir=$(lire_miroir | head -n 1) || true
 [ -n "$miroir" ] || echouer "aucune source bookworm dans /etc/apt/sources.list{,.d/}"
 
-# Mounts, processes and the X server are undone on every exit.
+# Mounts, processes and the X server are undone on every exit. Each command
+# run in a root has a process group of its own (setsid), stopped whole.
 montages=()
-pids=()
+groupes=()
 xvfb=
 nettoyer() {
-  local i p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  local i g
+  for g in "${groupes[@]}"; do kill -- "-$g" 2>/dev/null || true; done
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   for ((i = ${#montages[@]} - 1; i >= 0; i--)); do
     umount "${montages[i]}" 2>/dev/null || umount -l "${montages[i]}" 2>/dev/null || true
@@ -103,12 +104,21 @@ monter() {
   mount -t tmpfs -o mode=1777 tmp "$r/tmp"; montages+=("$r/tmp")
   cp /etc/resolv.conf "$r/etc/resolv.conf"
 }
-# en_utilisateur ROOT COMMAND: a login-like environment for the user.
-en_utilisateur() {
+# en_fond ROOT COMMAND: starts COMMAND in ROOT as the user, in a login-like
+# environment and a process group of its own; its pid is in $lanceur.
+en_fond() {
   local r=$1; shift
-  chroot "$r" runuser -u "$UTILISATEUR" -- env -i HOME="/home/$UTILISATEUR" USER="$UTILISATEUR" \
+  setsid chroot "$r" runuser -u "$UTILISATEUR" -- env -i HOME="/home/$UTILISATEUR" USER="$UTILISATEUR" \
     LOGNAME="$UTILISATEUR" SHELL=/bin/bash LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin \
-    ${DISPLAY:+DISPLAY=$DISPLAY} bash -c "$1"
+    ${DISPLAY:+DISPLAY=$DISPLAY} bash -c "$1" &
+  lanceur=$!
+  groupes+=("$lanceur")
+}
+# en_utilisateur ROOT COMMAND: the same, waited for (a signal to this
+# script still stops it at once).
+en_utilisateur() {
+  en_fond "$@"
+  wait "$lanceur"
 }
 nouvel_utilisateur() {
   chroot "$1" useradd -m -s /bin/bash "$UTILISATEUR"
@@ -164,9 +174,7 @@ export DISPLAY=":$numero"
 # 1. bash scripts/run.sh, as the user, until its window shows.
 etape "bash scripts/run.sh (en $UTILISATEUR)"
 t=$SECONDS
-en_utilisateur "$R" 'cd ~/vornicelle && echo $$ >/tmp/run.pid && exec bash scripts/run.sh' >"$journaux/run.log" 2>&1 &
-lanceur=$!
-pids+=("$lanceur")
+en_fond "$R" 'cd ~/vornicelle && echo $$ >/tmp/run.pid && exec bash scripts/run.sh' >"$journaux/run.log" 2>&1
 if ! fenetre=$(attendre_fenetre "$lanceur"); then
   tail -n 40 "$journaux/run.log" >&2
   echouer "scripts/run.sh s'est arrêté sans montrer de fenêtre (journal : $journaux/run.log)"
@@ -223,9 +231,7 @@ chroot "$R2" bash -c "cd /var/tmp && DEBIAN_FRONTEND=noninteractive apt-get inst
   >>"$journaux/installation.log" 2>&1 || { tail -n 30 "$journaux/installation.log" >&2; echouer "apt-get install ./$deb"; }
 etape "installé : $(grep -E '^[0-9]+ upgraded, [0-9]+ newly installed' "$journaux/installation.log" | tail -n 1)"
 export DISPLAY=":$numero"
-en_utilisateur "$R2" 'cd ~ && echo $$ >/tmp/vornicelle.pid && exec vornicelle' >"$journaux/installe.log" 2>&1 &
-lanceur=$!
-pids+=("$lanceur")
+en_fond "$R2" 'cd ~ && echo $$ >/tmp/vornicelle.pid && exec vornicelle' >"$journaux/installe.log" 2>&1
 fenetre=$(attendre_fenetre "$lanceur") || echouer "le vornicelle installé ne montre pas de fenêtre : $(cat "$journaux/installe.log")"
 etape "/usr/bin/vornicelle : $(decrire_fenetre "$fenetre" "$journaux/installe.png")"
 programme=$(cat "$R2/tmp/vornicelle.pid")
