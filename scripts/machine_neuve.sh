@@ -7,8 +7,9 @@
 #   bash scripts/test.sh   its last line must say that no test failed
 # Then, in that clone, the README's package command (dpkg-buildpackage) and
 # lintian on its result (no E: or W: line); and on a second fresh root the
-# package is installed with apt-get install ./…deb, started, and purged, and
-# must leave no package and no file behind.
+# package is installed with apt-get install ./…deb (without the recommended
+# packages), started, and purged with what it pulled in, and must leave no
+# package and no file behind.
 #
 #   scripts/machine_neuve.sh [--rapide] [--garder] [DOSSIER]
 #     --rapide  test.sh --rapide (the normal build only) instead of the full run
@@ -225,9 +226,12 @@ etat() {
      -o -path ./var/tmp -o -path ./home -o -path ./root \) -prune -o -print | LC_ALL=C sort) >"$2.fichiers"
 }
 etat "$R2" "$journaux/avant"
-etape "apt-get install ./$deb, sur une seconde racine neuve"
+# Without the recommended packages: those of at (a mail server, exim4, and
+# cron) recommend one another and apt's autoremove keeps them, with files
+# their scripts made, after the package and its dependencies are gone.
+etape "apt-get install --no-install-recommends ./$deb, sur une seconde racine neuve"
 chroot "$R2" env DEBIAN_FRONTEND=noninteractive apt-get update -qq >"$journaux/installation.log" 2>&1
-chroot "$R2" bash -c "cd /var/tmp && DEBIAN_FRONTEND=noninteractive apt-get install -y ./$deb" \
+chroot "$R2" bash -c "cd /var/tmp && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ./$deb" \
   >>"$journaux/installation.log" 2>&1 || { tail -n 30 "$journaux/installation.log" >&2; echouer "apt-get install ./$deb"; }
 etape "installé : $(grep -E '^[0-9]+ upgraded, [0-9]+ newly installed' "$journaux/installation.log" | tail -n 1)"
 export DISPLAY=":$numero"
