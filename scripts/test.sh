@@ -33,11 +33,12 @@ configurer() {
   fi
 }
 
-# compter JOURNAL: adds ctest's per-test results to the totals.
+# compter JOURNAL ÉTAPE: adds ctest's per-test results to the totals; the
+# names of skipped and failed tests are kept with their stage.
 compter() {
   local ligne nom
   while IFS= read -r ligne; do
-    nom=$(sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*/\1/' <<<"$ligne")
+    nom="$(sed -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*/\1/' <<<"$ligne") ($2)"
     case "$ligne" in
       *" Passed "*) passes=$((passes + 1)) ;;
       *"***Skipped "*) sautes=$((sautes + 1)); noms_sautes+=("$nom") ;;
@@ -56,7 +57,7 @@ construire_et_tester() {
   if ! grep -q 'tests failed out of' "$dossier/ctest.log"; then
     echecs=$((echecs + 1)); noms_echecs+=("ctest de $(basename "$dossier")")
   fi
-  compter "$dossier/ctest.log"
+  compter "$dossier/ctest.log" "$(basename "$dossier")"
 }
 
 echo "=== Tests ==="
