@@ -1,13 +1,19 @@
 #!/bin/bash
-# Installs, from Debian's packages, what the machine does not have yet.
+# Installs, from Debian's packages, what the machine does not have yet, then
+# checks that everything the commands use is really there.
 #   deps.sh          everything: building, running, the tests, fuzzing, packaging
 #   deps.sh lancer   only what building and running the program need
 # apt-get runs as root: through sudo when this script is not run as root.
+# Checked on a minimal Debian 12 (debootstrap --variant=minbase) by
+# scripts/machine_neuve.sh. Each list is an array: add a package on a line of
+# its own, and what it brings to the checks below.
 set -euo pipefail
 
 LANCER=(
   # build
-  build-essential cmake pkg-config tcl8.6-dev tk8.6-dev libgmp-dev libmpfr-dev libicu-dev libx11-dev libxft-dev
+  build-essential cmake pkg-config libgmp-dev libmpfr-dev libicu-dev libx11-dev libxft-dev
+  # Tcl/Tk: tk8.6.pc requires "tcl", whose tcl.pc only tcl-dev ships
+  tcl8.6-dev tcl-dev tk8.6-dev
   # what the program runs and shows
   tk8.6 sox at alsa-utils xdg-utils fonts-dejavu-core fonts-symbola fonts-liberation2
 )
@@ -15,15 +21,29 @@ TESTS=(
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   # the start-up benchmark's X client (and its test)
   libxdamage-dev
-  # an X server, clicks and keys, checks of the installed files
-  xvfb xauth xdotool xclip x11-utils x11-xserver-utils x11-xkb-utils desktop-file-utils appstream libxml2-utils man-db groff-base
-  # the Debian package, its icon and the screenshot
-  dpkg-dev librsvg2-bin imagemagick
+  # an X server, clicks and keys, wish (the tests' probe into the window),
+  # X resources, checks of the installed files
+  xvfb xauth xdotool xclip tk x11-utils x11-xserver-utils x11-xkb-utils desktop-file-utils appstream libxml2-utils man-db groff-base mandoc
+  # the Debian package (dpkg-buildpackage, dh, lintian), its icon and the screenshot
+  dpkg-dev debhelper lintian librsvg2-bin imagemagick
 )
 
+# What the build asks pkg-config for, and the programs that the build, the
+# program and the tests call: checked after installing.
+MODULES_LANCER=(gmp gmpxx mpfr icu-uc tcl tcl8.6 tk8.6 x11 xft fontconfig)
+MODULES_TESTS=(gtest benchmark xdamage)
+OUTILS_LANCER=(cmake make cc c++ pkg-config gzip play at aplay xdg-open)
+OUTILS_TESTS=(Xvfb xauth xdotool xclip setxkbmap xmodmap setpriv wish xrdb xwininfo desktop-file-validate appstreamcli xmllint
+  man groff mandoc rsvg-convert import identify clang clang++ atq atrm
+  dpkg-buildpackage dpkg-deb dh lintian)
+
 case "${1:-tout}" in
-  lancer) PAQUETS=("${LANCER[@]}") ;;
-  tout) PAQUETS=("${LANCER[@]}" "${TESTS[@]}") ;;
+  lancer)
+    PAQUETS=("${LANCER[@]}"); MODULES=("${MODULES_LANCER[@]}"); OUTILS=("${OUTILS_LANCER[@]}") ;;
+  tout)
+    PAQUETS=("${LANCER[@]}" "${TESTS[@]}")
+    MODULES=("${MODULES_LANCER[@]}" "${MODULES_TESTS[@]}")
+    OUTILS=("${OUTILS_LANCER[@]}" "${OUTILS_TESTS[@]}") ;;
   *) echo "usage : $0 [lancer]" >&2; exit 2 ;;
 esac
 
@@ -31,13 +51,29 @@ manquants=()
 for p in "${PAQUETS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || manquants+=("$p")
 done
-[ ${#manquants[@]} -eq 0 ] && exit 0
 
-echo "Installation de : ${manquants[*]}"
-SUDO=
-if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "Droits root nécessaires pour apt-get (sudo est absent)." >&2; exit 1; }
-  SUDO=sudo
+if [ ${#manquants[@]} -gt 0 ]; then
+  echo "Installation de : ${manquants[*]}"
+  SUDO=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "Droits root nécessaires pour apt-get (sudo est absent)." >&2; exit 1; }
+    SUDO=(sudo)
+  fi
+  "${SUDO[@]}" apt-get update -qq
+  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${manquants[@]}"
 fi
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${manquants[@]}"
+
+# Whatever the package lists say, what the commands use must be there.
+absents=()
+for m in "${MODULES[@]}"; do
+  pkg-config --exists "$m" 2>/dev/null || absents+=("module pkg-config « $m »")
+done
+for o in "${OUTILS[@]}"; do
+  command -v "$o" >/dev/null || absents+=("commande « $o »")
+done
+if [ ${#absents[@]} -gt 0 ]; then
+  echo "Il manque encore, après l'installation :" >&2
+  printf '  %s\n' "${absents[@]}" >&2
+  exit 1
+fi

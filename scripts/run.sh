@@ -13,8 +13,17 @@ if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; 
   exec sudo -u "$SUDO_USER" -H -- bash "$racine/scripts/run.sh"
 fi
 
-cmake -S "$racine" -B "$racine/build" -DCMAKE_BUILD_TYPE=Release -DVORNICELLE_TESTS=OFF -DVORNICELLE_BENCH=OFF >/dev/null
-cmake --build "$racine/build" -j"$(nproc)" --target vornicelle
-cmake --install "$racine/build" --prefix "$racine/build/prefix" >/dev/null
+# The configure and install steps are quiet when they work; when one fails,
+# its whole output (CMake's own message) is shown.
+calme() {
+  local journal=$1; shift
+  "$@" >"$journal" 2>&1 || { cat "$journal" >&2; echo "ÉCHEC : $* (journal : $journal)" >&2; exit 1; }
+}
+mkdir -p "$racine/build"
+calme "$racine/build/configure.log" \
+  cmake -S "$racine" -B "$racine/build" -DCMAKE_BUILD_TYPE=Release -DVORNICELLE_TESTS=OFF -DVORNICELLE_BENCH=OFF
+# Everything the install step installs (the program and whatever it ships).
+cmake --build "$racine/build" -j"$(nproc)"
+calme "$racine/build/install.log" cmake --install "$racine/build" --prefix "$racine/build/prefix"
 cd "$HOME"
 exec "$racine/build/prefix/bin/vornicelle"

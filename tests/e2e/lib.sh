@@ -8,6 +8,17 @@
 #   FERMER           the tool that sends WM_DELETE_WINDOW
 set -u
 
+# The tools this harness drives; without one of them every check below
+# would fail with a misleading message, so say which is missing first.
+manquants=
+for outil in wish:tk xdotool:xdotool Xvfb:xvfb; do
+    command -v "${outil%%:*}" >/dev/null || manquants+=" ${outil%%:*} (paquet ${outil#*:})"
+done
+if [ -n "$manquants" ]; then
+    echo "ÉCHEC: outils de test absents :$manquants ; lancez scripts/deps.sh" >&2
+    exit 1
+fi
+
 DOSSIER=$(mktemp -d /tmp/vornicelle-e2e-XXXXXX)
 export HOME="$DOSSIER"
 export VORNICELLE_TEST_LOG="$DOSSIER/journal.txt"

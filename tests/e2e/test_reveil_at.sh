@@ -8,9 +8,9 @@
 . "$(dirname "$0")/lib.sh"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
-VRAI_AT=$(PATH="${PATH#"$FAKE_BIN":}" command -v at) || { echo "at absent: test sauté"; exit 0; }
-VRAI_ATQ=$(PATH="${PATH#"$FAKE_BIN":}" command -v atq) || { echo "atq absent: test sauté"; exit 0; }
-VRAI_ATRM=$(PATH="${PATH#"$FAKE_BIN":}" command -v atrm) || { echo "atrm absent: test sauté"; exit 0; }
+VRAI_AT=$(PATH="${PATH#"$FAKE_BIN":}" command -v at) || { echo "at absent (paquet at): test sauté"; exit 77; }
+VRAI_ATQ=$(PATH="${PATH#"$FAKE_BIN":}" command -v atq) || { echo "atq absent (paquet at): test sauté"; exit 77; }
+VRAI_ATRM=$(PATH="${PATH#"$FAKE_BIN":}" command -v atrm) || { echo "atrm absent (paquet at): test sauté"; exit 77; }
 
 # Our own tools first: the fake player, and the real scheduler's tools
 # behind wrappers that record each call.

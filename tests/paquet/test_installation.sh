@@ -9,7 +9,7 @@ ici=$(dirname "$0")
 . "$ici/clic_installe.sh"
 
 for outil in desktop-file-validate:desktop-file-utils appstreamcli:appstream xmllint:libxml2-utils \
-             rsvg-convert:librsvg2-bin groff:groff-base man:man-db; do
+             rsvg-convert:librsvg2-bin groff:groff-base man:man-db mandoc:mandoc; do
     command -v "${outil%%:*}" >/dev/null || echouer "${outil%%:*} absent (paquet ${outil#*:}, scripts/deps.sh)"
 done
 
@@ -65,6 +65,8 @@ cmp -s "$DOSSIER/rendu.png" "$png" || echouer "le PNG n'est plus le rendu du SVG
 # and its two options.
 page="$PREFIXE/share/man/man1/vornicelle.1.gz"
 sortie=$(zcat "$page" | groff -man -ww -z 2>&1) && [ -z "$sortie" ] || echouer "groff: $sortie"
+# mandoc's warnings (its STYLE remarks aside), the date of .TH among them.
+sortie=$(zcat "$page" | mandoc -Tlint -W warning 2>&1) && [ -z "$sortie" ] || echouer "mandoc -Tlint: $sortie"
 texte=$(LANG=C.UTF-8 MANWIDTH=200 man -l "$page" 2>&1) || echouer "man -l: $texte"
 for nom in "~/.config/vornicelle/minuteur.cfg" vornicelle_reveil.txt "~/vornicelle/vornicelle.png" --help --version; do
     grep -qF -- "$nom" <<<"$texte" || echouer "la page de manuel ne cite pas $nom"

@@ -18,6 +18,8 @@ fi
 [ "${#options[@]}" -eq 0 ] && options=(-screen 0 1024x768x24)
 [ $# -gt 0 ] || { echo "usage: $0 [options Xvfb --] commande..." >&2; exit 2; }
 
+command -v Xvfb >/dev/null || { echo "Xvfb absent (paquet xvfb) : lancez scripts/deps.sh" >&2; exit 1; }
+
 tmp=$(mktemp -d /tmp/vornicelle-xvfb-XXXXXX)
 Xvfb -displayfd 3 -nolisten tcp "${options[@]}" 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb=$!

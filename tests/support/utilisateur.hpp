@@ -2,6 +2,7 @@
 // when the tests run as root.
 #pragma once
 
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,12 +10,15 @@
 
 namespace test {
 
-// Runs `fn` in a child process as an ordinary user (nobody when we are
-// root); gives its exit code.
+// Runs `fn` in a child process as an ordinary user (nobody, in no
+// supplementary group, when we are root; ourselves otherwise); gives its
+// exit code.
 inline int en_utilisateur_ordinaire(const std::function<int()>& fn) {
     pid_t pid = fork();
     if (pid == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        // Root's supplementary groups go too: nobody belongs to none of them.
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(100);
         _exit(fn());
     }
     int statut = 0;

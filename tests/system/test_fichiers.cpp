@@ -238,10 +238,12 @@ TEST_F(Fichiers, DroitsDuFichierGardesOuNon) {
 
 TEST_F(Fichiers, PermissionsSelonLeMode) {
     // A file we may not write, in a folder we may: left alone and reported,
-    // in either mode.
+    // in either mode. Its group may write it, so it is not a read-only file;
+    // its owner may not, and neither may others: whoever runs the writer
+    // (its owner, or nobody when the tests run as root) is refused.
     const fs::path ouvert = sous_dossier("ouvert");
     ecrire(ouvert / "f", "ancien");
-    fs::permissions(ouvert / "f", fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(ouvert / "f", fs::perms::owner_read | fs::perms::group_read | fs::perms::group_write);
     EXPECT_EQ(remplacer_en_utilisateur(ouvert / "f", Existant::respecte), 1);
     EXPECT_EQ(lire(ouvert / "f"), "ancien");
     EXPECT_EQ(remplacer_en_utilisateur(ouvert / "f", Existant::remplace), 1);
