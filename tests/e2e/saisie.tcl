@@ -17,7 +17,22 @@ set JOURNAL $env(VORNICELLE_TEST_LOG)
 set ERREUR "$env(DOSSIER)/vornicelle.wav trim 0.1 0.1"
 
 proc app {script} { send vornicelle $script }
-proc attendre_idle {} { app {update idletasks} }
+# Waits until the program is back in its event loop, then for its idle
+# work. A sent script runs at frame 1 from the loop itself; deeper, it runs
+# from the nested loop of an event still under way (a paste waits there
+# for the clipboard's owner to answer, and serves sends meanwhile), whose
+# edit is then still to come.
+proc attendre_idle {} {
+    for {set k 0} {$k < 500} {incr k} {
+        if {[app {info frame}] == 1} {
+            app {update idletasks}
+            return
+        }
+        after 20
+    }
+    echec "le programme ne revient pas à sa boucle d'événements"
+    fin
+}
 proc octets {s} { binary encode hex [encoding convertto utf-8 $s] }
 
 # The characters typed and pasted: ASCII, accented letters, symbols of the
@@ -84,7 +99,7 @@ proc observer {} {
 
 proc verifier {} {
     global T passes
-    if {[catch {app {update idletasks; list [.ecran get] [.ecran cget -validate]}} r]} {
+    if {[catch {attendre_idle; app {list [.ecran get] [.ecran cget -validate]}} r]} {
         echec "le programme ne répond plus ($r)"
         fin
     }
