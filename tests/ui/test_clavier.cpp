@@ -27,8 +27,8 @@ protected:
 
     // The keypad key showing `texte`, found through its grid cell.
     std::string touche_pave(std::string_view texte) {
-        for (std::size_t i = 0; i < app::boutons.size(); ++i)
-            if (app::boutons[i] == texte) return cellule(8 + static_cast<int>(i / 4), static_cast<int>(i % 4));
+        for (std::size_t i = 0; i < noyau::boutons.size(); ++i)
+            if (noyau::boutons[i] == texte) return cellule(8 + static_cast<int>(i / 4), static_cast<int>(i % 4));
         ADD_FAILURE() << "pas de touche " << texte;
         return "";
     }
