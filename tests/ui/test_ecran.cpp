@@ -28,15 +28,13 @@ TEST_F(AppTest, ChampAuDemarrage) {
 
 TEST_F(AppTest, AjouterRegleDuZeroSeul) {
     demarrer();
+    // The rule's table runs on a field in memory (tests/core); here, that
+    // the calculator reads and writes the entry's own text.
     struct Cas {
         const char *avant, *ajout, *apres;
     };
     const Cas cas[] = {
-        {"0", "7", "7"},       {"0", "0", "0"},     {"0", ".", "."},     {"0", "+", "+"},
-        {"0.", "5", "0.5"},    {"00", "5", "005"},  {"10", "5", "105"},  {"-0", "5", "-05"},
-        {"", "5", "5"},        {" 0", "5", " 05"},  {"0 ", "5", "0 5"},
-        {"E : Division par 0", "5", "E : Division par 05"},
-        {"⏰ 07:30", "é", "⏰ 07:30é"},
+        {"0", "7", "7"}, {"10", "5", "105"}, {"⏰ 07:30", "é", "⏰ 07:30é"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(std::string(c.avant) + " + " + c.ajout);
