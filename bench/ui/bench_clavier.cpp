@@ -201,12 +201,13 @@ void egal_jusqu_au_dessin(benchmark::State& etat, const Cas& c) {
 // The display alone: the result written into the emptied field and drawn.
 void ecran_seul(benchmark::State& etat, const Cas& c) {
     app::Ecran& ecran = fenetre->application.ecran();
+    noyau::Calculatrice& calculatrice = fenetre->application.calculatrice();
     for (auto _ : etat) {
         ecran.vider();
         fenetre->update();
         {
             Section mesure(etat);
-            ecran.ajouter(c.resultat);
+            calculatrice.ajouter(c.resultat);
             fenetre->update();
         }
     }

@@ -9,6 +9,7 @@
 #include "app/clavier.hpp"
 #include "app/ecran.hpp"
 #include "app/touches_fonction.hpp"
+#include "core/calculatrice.hpp"
 #include "sound/sons.hpp"
 #include "system/horloge.hpp"
 #include "system/planificateur.hpp"
@@ -38,7 +39,7 @@ struct Services {
 // The date line's text for a local time.
 std::string texte_date(const systeme::HeureLocale& h);
 
-class Application : protected RemiseTemps {
+class Application : protected noyau::RemiseTemps {
 public:
     Application(const tk::Interp& interp, Services services);
     Application(const Application&) = delete;
@@ -57,6 +58,7 @@ public:
     temps::Chronometre& chrono() { return chrono_; }
     temps::Minuteur& minuteur() { return minuteur_; }
     BoutonsTemps& boutons_temps() { return boutons_temps_; }
+    noyau::Calculatrice& calculatrice() { return calculatrice_; }
     Clavier& clavier() { return clavier_; }
     temps::Reveil& reveil() { return reveil_; }
     BoutonReveil& bouton_reveil() { return bouton_reveil_; }
@@ -88,9 +90,11 @@ private:
     temps::Chronometre chrono_{ecran_, services_.horloge, services_.planificateur, boutons_temps_};
     temps::Reveil reveil_{ecran_, services_.horloge, services_.planificateur, services_.sons, nom_appli,
                           bouton_reveil_};
-    Clavier clavier_{interp_, ecran_, services_.sons, echelle_};  // the keypad and the keyboard mapping
+    // The calculator's rules on the field, which the keys call.
+    noyau::Calculatrice calculatrice_{ecran_, *this, services_.sons};
+    Clavier clavier_{interp_, calculatrice_, echelle_};  // the keypad and the keyboard mapping
     // The angle-unit selector, the keys of rows 5 and 6 and the die button.
-    TouchesFonction touches_fonction_{interp_, ecran_, services_.sons, echelle_};
+    TouchesFonction touches_fonction_{interp_, calculatrice_, echelle_};
     std::optional<systeme::Job> date_job_;
 };
 

@@ -105,31 +105,7 @@ void Ecran::apres_saisie() {
 
 void Ecran::refuser() { sons_.joue_son("erreur"); }
 
-bool Ecran::zero_seul() const { return longueur() == 1 && texte() == "0"; }
-
-void Ecran::ajouter(std::string_view valeur) {
-    // Only a one-character field can be the lone "0": a long field is not
-    // read back on every key.
-    if (zero_seul()) vider();
-    inserer_fin(valeur);
-}
-
-void Ecran::remettre_chronometres() {
-    remise_.reset_chrono();
-    remise_.reset_minuteur();
-}
-
-void Ecran::effacer() {
-    remettre_chronometres();
-    vider();
-}
-
-void Ecran::reinitialiser() {
-    remettre_chronometres();
-    vider();
-    inserer_fin("0");
-    aspect_normal();
-}
+bool Ecran::zero_seul() const { return longueur() == 1 && noyau::zero_seul(texte()); }
 
 std::string Ecran::texte() const { return interp_.appeler({CHEMIN, "get"}).texte; }
 
@@ -179,8 +155,8 @@ void Ecran::montrer_fin() {
 }
 
 long Ecran::longueur() const {
-    tk::Resultat r = interp_.appeler({CHEMIN, "index", "end"});
-    return r.ok ? std::stol(r.texte) : 0;
+    std::optional<tk::Objet> fin = interp_.valeur({CHEMIN, "index", "end"});
+    return fin ? fin->en_entier().value_or(0) : 0;
 }
 
 void Ecran::aspect(std::string_view justify, std::string_view bg, std::string_view fg) {

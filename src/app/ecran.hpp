@@ -7,22 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/champ.hpp"
 #include "sound/sons.hpp"
-#include "timekeeping/affichage.hpp"
 #include "tk/interp.hpp"
 #include "widgets/echelle.hpp"
 #include "widgets/focus.hpp"
 
 namespace app {
-
-// What the display's clear and reset do first: the stopwatch's reset,
-// then the countdown's.
-class RemiseTemps {
-public:
-    virtual ~RemiseTemps() = default;
-    virtual void reset_chrono() = 0;
-    virtual void reset_minuteur() = 0;
-};
 
 // The field holds only characters of the Basic Multilingual Plane
 // (U+0000 to U+FFFF). Tk 8.6 keeps a character beyond it as two halves,
@@ -31,7 +22,7 @@ public:
 // in: every insert, whoever makes it, is checked before Tk touches the
 // text, and one that holds such a character is refused whole, with the
 // error sound, leaving the field as it was.
-class Ecran final : public temps::Affichage {
+class Ecran final : public noyau::Champ {
 public:
     static constexpr const char* CHEMIN = ".ecran";
     // The field's binding tags round its own and the entry class's: the
@@ -44,19 +35,12 @@ public:
     static constexpr int EPAISSEUR_ANNEAU = widgets::EPAISSEUR_FOCUS;
     static constexpr const char* COULEUR_ANNEAU_FOCUS = widgets::COULEUR_FOCUS;
 
-    Ecran(const tk::Interp& interp, RemiseTemps& remise, son::Sons& sons, widgets::Echelle echelle = {})
-        : interp_(interp), remise_(remise), sons_(sons), echelle_(echelle) {}
+    Ecran(const tk::Interp& interp, son::Sons& sons, widgets::Echelle echelle = {})
+        : interp_(interp), sons_(sons), echelle_(echelle) {}
 
     // Creates the entry, places it on the grid, and sets its check and its
     // bindings.
     void creer();
-
-    // The lone-"0" rule, then `valeur` appended at the end.
-    void ajouter(std::string_view valeur);
-    // Stopwatch reset, countdown reset, field emptied; the look is kept.
-    void effacer();
-    // As effacer, then "0" in the normal look.
-    void reinitialiser();
 
     // The entry's own operations. Every change made here is a change by
     // the program, after which the field shows the end of its text, as a
@@ -64,12 +48,12 @@ public:
     std::string texte() const override;
     void remplacer(std::string_view texte) override;
     void inserer_debut(std::string_view texte);
-    void inserer_fin(std::string_view texte);
-    void vider();
+    void inserer_fin(std::string_view texte) override;
+    void vider() override;
     // Deletes the last character.
-    void supprimer_dernier();
+    void supprimer_dernier() override;
     // Length in characters.
-    long longueur() const;
+    long longueur() const override;
 
     void aspect_chrono() override;
     void aspect_alerte() override;
@@ -96,7 +80,6 @@ private:
     bool zero_seul() const;
 
     void aspect(std::string_view justify, std::string_view bg, std::string_view fg);
-    void remettre_chronometres();
     void montrer_fin();
 
     struct Insertion {
@@ -105,7 +88,6 @@ private:
     };
 
     const tk::Interp& interp_;
-    RemiseTemps& remise_;
     son::Sons& sons_;
     widgets::Echelle echelle_;
     // Whether the field held the lone "0" when the event being handled

@@ -27,11 +27,12 @@ constexpr const char* TEXTE_HASARD = " Hasard  \n 6 par défaut ";
 
 }  // namespace
 
-TouchesFonction::TouchesFonction(const tk::Interp& interp, Ecran& ecran, son::Sons& sons, widgets::Echelle echelle)
-    : interp_(interp), ecran_(ecran), sons_(sons), echelle_(echelle) {}
+TouchesFonction::TouchesFonction(const tk::Interp& interp, noyau::Calculatrice& calculatrice,
+                                 widgets::Echelle echelle)
+    : interp_(interp), calculatrice_(calculatrice), echelle_(echelle) {}
 
 void TouchesFonction::creer_unite() {
-    unite_ = calc::Unite::degres;
+    calculatrice_.choisir_unite(calc::Unite::degres);
     interp_.faire({"set", std::string("::") + UNITE, DEGRES});
 }
 
@@ -68,7 +69,7 @@ void TouchesFonction::creer_selecteur() {
         widgets::indicateur_a_l_echelle(interp_, bouton, echelle_);
         // A press sets the unit; the variable only shows it.
         interp_.faire({bouton, "configure", "-command",
-                       interp_.commande_de(bouton, [this, u = c.unite](const auto&) { unite_ = u; })});
+                       interp_.commande_de(bouton, [this, u = c.unite](const auto&) { calculatrice_.choisir_unite(u); })});
         interp_.faire({"pack", bouton, "-side", "left", "-padx", echelle_.px(5)});
     }
     const int marge = echelle_.px(5);
@@ -89,15 +90,17 @@ void TouchesFonction::creer_touches() {
         const char* c2;
     };
     // Reading order, four to a row from row 5.
+    using F = calc::Fonction;
+    auto fonction = [this](F f) { return [this, f] { calculatrice_.appliquer(f); }; };
     const Touche touches[] = {
-        {"Ln", [this] { ln(); }, BLEU_BAS, BLEU_HAUT},
-        {"x²", [this] { carre(); }, BLEU_BAS, BLEU_HAUT},
-        {"Sin", [this] { sinus(); }, BLEU_BAS, BLEU_HAUT},
-        {"C", [this] { ecran_.reinitialiser(); }, ROUGE_BAS, ROUGE_HAUT},
-        {"log", [this] { log10(); }, BLEU_BAS, BLEU_HAUT},
-        {"√", [this] { racine(); }, BLEU_BAS, BLEU_HAUT},
-        {"Cos", [this] { cosinus(); }, BLEU_BAS, BLEU_HAUT},
-        {"π", [this] { inserer_pi(); }, OCRE_BAS, OCRE_HAUT},
+        {"Ln", fonction(F::ln), BLEU_BAS, BLEU_HAUT},
+        {"x²", fonction(F::carre), BLEU_BAS, BLEU_HAUT},
+        {"Sin", fonction(F::sinus), BLEU_BAS, BLEU_HAUT},
+        {"C", [this] { calculatrice_.reinitialiser(); }, ROUGE_BAS, ROUGE_HAUT},
+        {"log", fonction(F::log10), BLEU_BAS, BLEU_HAUT},
+        {"√", fonction(F::racine), BLEU_BAS, BLEU_HAUT},
+        {"Cos", fonction(F::cosinus), BLEU_BAS, BLEU_HAUT},
+        {"π", [this] { calculatrice_.inserer_pi(); }, OCRE_BAS, OCRE_HAUT},
     };
     int i = 0;
     for (const auto& t : touches) {
@@ -109,41 +112,9 @@ void TouchesFonction::creer_touches() {
 
 void TouchesFonction::creer_bouton_hasard() {
     btn_hasard_ =
-        widgets::bouton_degrade(interp_, ".", "♣", [this] { hasard(); }, OCRE_BAS, CORAIL_HAUT, "white", 16, echelle_);
+        widgets::bouton_degrade(interp_, ".", "♣", [this] { calculatrice_.hasard(); }, OCRE_BAS, CORAIL_HAUT, "white", 16, echelle_);
     placer(btn_hasard_, 7, 3, 1);
     widgets::Tooltip::attacher(interp_, btn_hasard_, TEXTE_HASARD, echelle_);
-}
-
-void TouchesFonction::ecrire(const calc::Sortie& sortie) {
-    ecran_.effacer();
-    if (sortie.son_erreur) sons_.joue_son("erreur");
-    ecran_.ajouter(sortie.texte);
-}
-
-void TouchesFonction::appliquer(calc::Fonction f) {
-    std::string texte = ecran_.texte();
-    // Only Sin and Cos take an angle.
-    const bool angle = f == calc::Fonction::sinus || f == calc::Fonction::cosinus;
-    ecrire(calc::appliquer_fonction(f, texte, angle ? unite_ : calc::Unite::radians));
-}
-
-void TouchesFonction::carre() { appliquer(calc::Fonction::carre); }
-void TouchesFonction::racine() { appliquer(calc::Fonction::racine); }
-void TouchesFonction::ln() { appliquer(calc::Fonction::ln); }
-void TouchesFonction::log10() { appliquer(calc::Fonction::log10); }
-void TouchesFonction::sinus() { appliquer(calc::Fonction::sinus); }
-void TouchesFonction::cosinus() { appliquer(calc::Fonction::cosinus); }
-
-void TouchesFonction::inserer_pi() {
-    // Only a lone "0" is cleared; any other text gets pi appended, and a
-    // running stopwatch or countdown goes on.
-    if (ecran_.texte() == "0") ecran_.effacer();
-    ecran_.ajouter(calc::texte_pi());
-}
-
-void TouchesFonction::hasard() {
-    // The number is drawn before the field is cleared.
-    ecrire(calc::tirer_hasard(ecran_.texte(), hasard_));
 }
 
 }  // namespace app

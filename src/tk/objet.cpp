@@ -34,6 +34,12 @@ Objet::~Objet() {
 Objet Objet::entier(long valeur) { return Objet(Tcl_NewLongObj(valeur)); }
 Objet Objet::reel(double valeur) { return Objet(Tcl_NewDoubleObj(valeur)); }
 
+std::optional<long> Objet::en_entier() const {
+    long valeur = 0;
+    if (!p_ || Tcl_GetLongFromObj(nullptr, p_, &valeur) != TCL_OK) return std::nullopt;
+    return valeur;
+}
+
 std::string vers_utf8(const char* interne, int longueur) {
     DString ds;
     Tcl_UtfToExternalDString(encodage_utf8(), interne, longueur, &ds.ds);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,9 @@ public:
 
     // The object's string value as real UTF-8.
     std::string utf8() const;
+    // The object read as an integer by Tcl's own rules, or nothing when it
+    // is not one.
+    std::optional<long> en_entier() const;
 
 private:
     Tcl_Obj* p_ = nullptr;

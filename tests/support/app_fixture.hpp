@@ -57,6 +57,7 @@ protected:
     void vider_journal() const;
 
     app::Ecran& ecran() { return application_->ecran(); }
+    noyau::Calculatrice& calculatrice() { return application_->calculatrice(); }
     std::string texte() { return ecran().texte(); }
     std::string option_ecran(const std::string& option) { return tcl({".ecran", "cget", option}); }
 

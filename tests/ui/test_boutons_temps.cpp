@@ -159,7 +159,7 @@ TEST_F(BoutonsTempsTest, ReinitialiserArreteLesDeux) {
     appuyer(btn_minuteur());  // on the stopwatch reading: resumes the held time
     ASSERT_EQ(planificateur_->en_attente(100), 1u);
     ASSERT_EQ(planificateur_->en_attente(500), 1u);
-    ecran().reinitialiser();
+    calculatrice().reinitialiser();
     EXPECT_EQ(planificateur_->en_attente(100), 0u);
     EXPECT_EQ(planificateur_->en_attente(500), 0u);
     EXPECT_EQ(texte(), "0");

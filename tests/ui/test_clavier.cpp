@@ -27,8 +27,8 @@ protected:
 
     // The keypad key showing `texte`, found through its grid cell.
     std::string touche_pave(std::string_view texte) {
-        for (std::size_t i = 0; i < app::boutons.size(); ++i)
-            if (app::boutons[i] == texte) return cellule(8 + static_cast<int>(i / 4), static_cast<int>(i % 4));
+        for (std::size_t i = 0; i < noyau::boutons.size(); ++i)
+            if (noyau::boutons[i] == texte) return cellule(8 + static_cast<int>(i / 4), static_cast<int>(i % 4));
         ADD_FAILURE() << "pas de touche " << texte;
         return "";
     }
@@ -118,12 +118,12 @@ TEST_F(ClavierTest, ResultatsEtEchecs) {
         const char *avant, *apres;
         bool echec;
     };
+    // The table of results and failures runs on a field in memory
+    // (tests/core); here, that a click on "=" reaches the calculator and
+    // its text and sounds reach the window.
     const Cas cas[] = {
-        {"7/2", "3.5", false},   {"6/3", "2.0", false},    {"1/3", "0.3333", false}, {"2/3", "0.6667", false},
-        {"0.1+0.2", "0.3", false}, {"-7*6", "-42", false}, {"2**100", "1267650600228229401496703205376", false},
-        {"2/0", "E : Division par 0", true}, {"", "E : Division par 0", true},
-        {"abc", "E : Division par 0", true}, {"7+", "E : Division par 0", true},
-        {"E : Division par 0", "E : Division par 0", true},
+        {"7/2", "3.5", false}, {"2**100", "1267650600228229401496703205376", false},
+        {"2/0", "E : Division par 0", true},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(std::string("« ") + c.avant + " »");

@@ -28,20 +28,18 @@ TEST_F(AppTest, ChampAuDemarrage) {
 
 TEST_F(AppTest, AjouterRegleDuZeroSeul) {
     demarrer();
+    // The rule's table runs on a field in memory (tests/core); here, that
+    // the calculator reads and writes the entry's own text.
     struct Cas {
         const char *avant, *ajout, *apres;
     };
     const Cas cas[] = {
-        {"0", "7", "7"},       {"0", "0", "0"},     {"0", ".", "."},     {"0", "+", "+"},
-        {"0.", "5", "0.5"},    {"00", "5", "005"},  {"10", "5", "105"},  {"-0", "5", "-05"},
-        {"", "5", "5"},        {" 0", "5", " 05"},  {"0 ", "5", "0 5"},
-        {"E : Division par 0", "5", "E : Division par 05"},
-        {"⏰ 07:30", "é", "⏰ 07:30é"},
+        {"0", "7", "7"}, {"10", "5", "105"}, {"⏰ 07:30", "é", "⏰ 07:30é"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(std::string(c.avant) + " + " + c.ajout);
         ecran().remplacer(c.avant);
-        ecran().ajouter(c.ajout);
+        calculatrice().ajouter(c.ajout);
         EXPECT_EQ(texte(), c.apres);
     }
 }
@@ -94,23 +92,23 @@ TEST_F(AppTest, EffacerGardeLAspect) {
     appels.clear();
     ecran().remplacer("⏰ 07:30");
     ecran().aspect_alerte();
-    ecran().effacer();
+    calculatrice().effacer();
     EXPECT_EQ(texte(), "");
     EXPECT_EQ(option_ecran("-justify"), "center");
     EXPECT_EQ(option_ecran("-bg"), "#FF4444");
     EXPECT_EQ(option_ecran("-fg"), "white");
     EXPECT_EQ(appels, (std::vector<std::string>{"chrono", "minuteur"}));
-    ecran().ajouter("5");
+    calculatrice().ajouter("5");
     EXPECT_EQ(texte(), "5");
 
     appels.clear();
-    ecran().reinitialiser();
+    calculatrice().reinitialiser();
     EXPECT_EQ(texte(), "0");
     EXPECT_EQ(option_ecran("-justify"), "right");
     EXPECT_EQ(option_ecran("-bg"), "#DFFFE1");
     EXPECT_EQ(option_ecran("-fg"), "black");
     EXPECT_EQ(appels, (std::vector<std::string>{"chrono", "minuteur"}));
-    ecran().reinitialiser();
+    calculatrice().reinitialiser();
     EXPECT_EQ(texte(), "0");
 }
 
@@ -160,14 +158,14 @@ TEST_F(AppTest, ChaqueEcritureDuProgrammeMontreLaFin) {
     };
     const Cas cas[] = {
         {"remplacer", [&] { ecran().remplacer(long_texte); }},
-        {"ajouter", [&] { ecran().ajouter("5"); }},
+        {"ajouter", [&] { calculatrice().ajouter("5"); }},
         {"inserer_debut", [&] { ecran().inserer_debut("9"); }},
         {"supprimer_dernier", [&] { ecran().supprimer_dernier(); }},
         {"aspect_chrono", [&] { ecran().aspect_chrono(); }},
         {"aspect_alerte", [&] { ecran().aspect_alerte(); }},
         {"effacer puis ajouter", [&] {
-             ecran().effacer();
-             ecran().ajouter(long_texte);
+             calculatrice().effacer();
+             calculatrice().ajouter(long_texte);
          }},
     };
     ecran().remplacer(long_texte);
@@ -183,7 +181,7 @@ TEST_F(AppTest, ChaqueEcritureDuProgrammeMontreLaFin) {
         EXPECT_EQ(fin, "1.0");
     }
     // A short text still stands right-justified, whole.
-    ecran().reinitialiser();
+    calculatrice().reinitialiser();
     update();
     EXPECT_EQ(vue(*interp_), std::make_pair(std::string("0.0"), std::string("1.0")));
 }

@@ -79,8 +79,8 @@ protected:
         return (fs::canonical(dossier_) / "vornicelle.wav").string() + " trim " + debut + " " + duree;
     }
     std::string touche_pave(std::string_view texte) {
-        for (std::size_t i = 0; i < app::boutons.size(); ++i)
-            if (app::boutons[i] == texte) return cellule(8 + static_cast<int>(i / 4), static_cast<int>(i % 4));
+        for (std::size_t i = 0; i < noyau::boutons.size(); ++i)
+            if (noyau::boutons[i] == texte) return cellule(8 + static_cast<int>(i / 4), static_cast<int>(i % 4));
         return "";
     }
 };
@@ -134,7 +134,7 @@ TEST_F(SonsTest, LecteurImpossibleALancerLActionContinue) {
         EXPECT_EQ(systeme::lancer({"play", "x.wav"}), std::nullopt);
         EXPECT_EQ(errno, erreur);
 
-        ecran().reinitialiser();
+        calculatrice().reinitialiser();
         for (const char* t : {"7", "+", "5", "="}) clic(touche_pave(t));
         EXPECT_EQ(texte(), "12");
         for (const char* t : {"/", "0", "="}) clic(touche_pave(t));

@@ -153,35 +153,15 @@ TEST_F(TouchesTest, AppuisSurLesTouches) {
         const char* apres;
         bool son;
     };
+    // The keys' table runs on a field in memory (tests/core); here, that
+    // each key, and the unit chosen on the radio buttons, reach the
+    // calculator, and its text and sound reach the window.
     const Cas cas[] = {
-        {"2", "√", "Degrés", "1.4142", false},
-        {"10", "Ln", "Degrés", "2.3026", false},
-        {"2", "log", "Degrés", "0.301", false},
-        {"1.15", "x²", "Degrés", "1.32", false},
-        {"1e154", "x²", "Degrés", "1e+308", false},
-        {"1e155", "x²", "Degrés", "Erreur", false},
-        {"-0", "√", "Degrés", "-0.0", false},
-        {"inf", "Ln", "Degrés", "Inf", false},
-        {"-nan", "Cos", "Degrés", "-NaN", false},
-        {"30", "Sin", "Degrés", "0.5", false},
-        {"360", "Sin", "Degrés", "-0.0", false},
-        {"180", "Cos", "Degrés", "-1.0", false},
-        {"90", "Sin", "Radians", "0.894", false},
-        {"1", "Sin", "Radians", "0.8415", false},
-        {"3.1416", "Cos", "Radians", "-1.0", false},
-        {"90", "Sin", "Degrés", "1.0", false},
-        {"inf", "Sin", "Degrés", "Erreur", false},
+        {"2", "√", "Degrés", "1.4142", false},   {"10", "Ln", "Degrés", "2.3026", false},
+        {"2", "log", "Degrés", "0.301", false},  {"1.15", "x²", "Degrés", "1.32", false},
+        {"30", "Sin", "Degrés", "0.5", false},   {"180", "Cos", "Degrés", "-1.0", false},
+        {"90", "Sin", "Radians", "0.894", false}, {"3.1416", "Cos", "Radians", "-1.0", false},
         {"-1", "√", "Degrés", "E: <0", true},
-        {"0", "Ln", "Degrés", "E: ≤ 0", true},
-        {"-0", "log", "Degrés", "E: ≤ 0", true},
-        // Texts that are not numbers: each key's own failure.
-        {"", "x²", "Degrés", "Erreur", false},
-        {"7+5", "√", "Degrés", "E: <0", true},
-        {"E : Division par 0", "Ln", "Degrés", "E: ≤ 0", true},
-        {"⏱ 00:05.3", "log", "Degrés", "E: ≤ 0", true},
-        {"⏳ 03.14", "Sin", "Radians", "Erreur", false},
-        {"Erreur", "Cos", "Degrés", "Erreur", false},
-        {"⏰ 07:30", "x²", "Degrés", "Erreur", false},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(std::string("«") + c.avant + "» " + c.touche + " " + c.unite);
@@ -222,10 +202,9 @@ TEST_F(TouchesTest, PiEffaceSeulementUnZeroSeul) {
         const char* apres;
         int remises;
     };
+    // The rule's table runs on a field in memory (tests/core).
     const Cas cas[] = {
-        {"0", "3.1416", 1},          {"2*", "2*3.1416", 0},    {"5", "53.1416", 0},
-        {"", "3.1416", 0},           {"00", "003.1416", 0},    {" 0", " 03.1416", 0},
-        {"Erreur", "Erreur3.1416", 0}, {"7+5", "7+53.1416", 0},
+        {"0", "3.1416", 1}, {"2*", "2*3.1416", 0}, {"00", "003.1416", 0},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.avant);
@@ -313,10 +292,9 @@ TEST_F(TouchesTest, DeEchecsAvecLeSonDErreur) {
         const char* avant;
         const char* apres;
     };
+    // The failures' table runs on a field in memory (tests/core).
     const Cas cas[] = {
-        {"0.5", "Erreur < 1"}, {"-3", "Erreur < 1"}, {"-inf", "Erreur < 1"}, {"", "Erreur"},
-        {"nan", "Erreur"},     {"inf", "Erreur"},    {"Inf", "Erreur"},      {"7+5", "Erreur"},
-        {"⏱ 00:05.3", "Erreur"},
+        {"0.5", "Erreur < 1"}, {"7+5", "Erreur"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.avant);
