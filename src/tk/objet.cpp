@@ -58,6 +58,25 @@ std::string Objet::utf8() const {
     return vers_utf8(s, n);
 }
 
+std::optional<long> Objet::en_entier() const {
+    long v = 0;
+    if (!p_ || Tcl_GetLongFromObj(nullptr, p_, &v) != TCL_OK) return std::nullopt;
+    return v;
+}
+
+std::optional<double> Objet::en_reel() const {
+    double v = 0;
+    if (!p_ || Tcl_GetDoubleFromObj(nullptr, p_, &v) != TCL_OK) return std::nullopt;
+    return v;
+}
+
+std::optional<std::vector<Objet>> Objet::en_liste() const {
+    int n = 0;
+    Tcl_Obj** elements = nullptr;
+    if (!p_ || Tcl_ListObjGetElements(nullptr, p_, &n, &elements) != TCL_OK) return std::nullopt;
+    return std::vector<Objet>(elements, elements + n);
+}
+
 }  // namespace tk
 
 namespace tk {
