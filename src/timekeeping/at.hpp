@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "system/descripteur.hpp"
 #include "system/horloge.hpp"
 #include "system/planificateur.hpp"
 
@@ -99,8 +100,8 @@ private:
     struct Programme {
         std::vector<std::string> argv;
         pid_t pid = -1;
-        int entree = -1;  // our end of its standard input
-        int sortie = -1;  // our end of its standard output
+        systeme::Descripteur entree;  // our end of its standard input
+        systeme::Descripteur sortie;  // our end of its standard output
         std::string a_ecrire;
         std::string lu;
         int sondages = 0;
@@ -112,9 +113,16 @@ private:
     void terminer(const FinAt& fin, const std::optional<std::string>& erreur);
     void executer(std::vector<std::string> argv, std::string entree, bool capturer, Suite suite);
     void examiner_jobs(std::vector<long> candidats, std::vector<long> nos_jobs, std::string ligne, FinAt fin);
+    // One look at the running program and at the killed ones: what can be
+    // written is written, what can be read is read, and an ended or overdue
+    // program is done with.
     void sonder();
+    void recolter_abandonnes();
+    static void ecrire_entree(Programme& p);
+    static void lire_sortie(Programme& p);
+    // Whether `p` has ended or been killed for its time; its result then.
+    std::optional<Resultat> fin_du_programme(Programme& p);
     void surveiller();
-    void fermer(Programme& p);
 
     Planificateur& planificateur_;
     const Horloge& horloge_;
