@@ -125,7 +125,7 @@ bool meme_ligne(std::string_view commandes, std::string_view ligne) {
     return sans_fins_de_ligne(commandes) == sans_fins_de_ligne(ligne) && !sans_fins_de_ligne(ligne).empty();
 }
 
-AtSysteme::AtSysteme(Planificateur& planificateur, const Horloge& horloge)
+AtSysteme::AtSysteme(systeme::Planificateur& planificateur, const systeme::Horloge& horloge)
     : planificateur_(planificateur), horloge_(horloge) {}
 
 AtSysteme::~AtSysteme() {

@@ -19,11 +19,6 @@
 
 namespace temps {
 
-// The system layer's clock and timers, under the names the timekeeping code uses.
-using systeme::Horloge;
-using systeme::Job;
-using systeme::Planificateur;
-
 // `texte` as one word for /bin/sh: in single quotes, every ' written as '\''.
 // Nothing inside is expanded, whatever the text holds (blanks, quotes, $(…),
 // ;, line breaks).
@@ -75,7 +70,7 @@ public:
 // request fails.
 class AtSysteme final : public ServiceAt {
 public:
-    AtSysteme(Planificateur& planificateur, const Horloge& horloge);
+    AtSysteme(systeme::Planificateur& planificateur, const systeme::Horloge& horloge);
     AtSysteme(const AtSysteme&) = delete;
     AtSysteme& operator=(const AtSysteme&) = delete;
     // A program still running goes on by itself (the job it records stays).
@@ -124,13 +119,13 @@ private:
     std::optional<Resultat> fin_du_programme(Programme& p);
     void surveiller();
 
-    Planificateur& planificateur_;
-    const Horloge& horloge_;
+    systeme::Planificateur& planificateur_;
+    const systeme::Horloge& horloge_;
     std::deque<std::function<void()>> attente_;
     bool occupe_ = false;
     std::optional<Programme> courant_;
     std::vector<pid_t> abandonnes_;  // killed past their time, not collected yet
-    std::optional<Job> sondage_;
+    std::optional<systeme::Job> sondage_;
 };
 
 }  // namespace temps
