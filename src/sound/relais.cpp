@@ -32,37 +32,28 @@ std::unique_ptr<Relais> Relais::demarrer(const std::string& programme) {
     int fds[2];
     // Message boundaries are kept, so one send is one player.
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0) return nullptr;
+    systeme::Descripteur le_notre(fds[0]), le_sien(fds[1]);
     // The helper's end becomes its descriptor 3, which it must not be already
     // (it would keep close-on-exec).
-    if (fds[1] == 3) {
-        int autre = fcntl(fds[1], F_DUPFD_CLOEXEC, 4);
-        close(fds[1]);
-        fds[1] = autre;
-    }
-    std::optional<pid_t> pid;
-    if (fds[1] >= 0) {
-        systeme::Lancement options;
-        options.troisieme = fds[1];
-        pid = systeme::lancer({programme}, options);
-        close(fds[1]);
-    }
-    if (!pid) {
-        close(fds[0]);
-        return nullptr;
-    }
-    fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
-    return std::unique_ptr<Relais>(new Relais(*pid, fds[0]));
+    if (le_sien.get() == 3) le_sien = systeme::Descripteur(fcntl(le_sien.get(), F_DUPFD_CLOEXEC, 4));
+    if (!le_sien) return nullptr;
+    systeme::Lancement options;
+    options.troisieme = le_sien.get();
+    std::optional<pid_t> pid = systeme::lancer({programme}, options);
+    if (!pid) return nullptr;
+    fcntl(le_notre.get(), F_SETFL, fcntl(le_notre.get(), F_GETFL) | O_NONBLOCK);
+    return std::unique_ptr<Relais>(new Relais(*pid, std::move(le_notre)));
 }
 
 Relais::~Relais() {
-    if (fd_ >= 0) close(fd_);
+    fd_.fermer();
     if (!fini_)
         while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
         }
 }
 
 bool Relais::lancer(const std::vector<std::string>& argv) {
-    if (fd_ < 0) {
+    if (!fd_) {
         if (!fini_) fini_ = waitpid(pid_, nullptr, WNOHANG) == pid_;
         return false;
     }
@@ -75,14 +66,13 @@ bool Relais::lancer(const std::vector<std::string>& argv) {
     }
     if (message.size() > TAILLE_MAX) return false;
     for (;;) {
-        if (send(fd_, message.data(), message.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(message.size()))
+        if (send(fd_.get(), message.data(), message.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(message.size()))
             return true;
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOBUFS) {
             // The helper is gone: stop asking it, and collect it if it has
             // ended, so that it does not stay defunct.
-            close(fd_);
-            fd_ = -1;
+            fd_.fermer();
             fini_ = waitpid(pid_, nullptr, WNOHANG) == pid_;
         }
         return false;

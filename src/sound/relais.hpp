@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "system/descripteur.hpp"
+
 namespace son {
 
 // The helper program's name.
@@ -53,10 +55,10 @@ public:
     static constexpr std::size_t TAILLE_MAX = 16 * 1024;
 
 private:
-    Relais(pid_t pid, int fd) : pid_(pid), fd_(fd) {}
+    Relais(pid_t pid, systeme::Descripteur fd) : pid_(pid), fd_(std::move(fd)) {}
 
     pid_t pid_;
-    int fd_;             // -1 once the helper is known to be gone
+    systeme::Descripteur fd_;  // closed once the helper is known to be gone
     bool fini_ = false;  // the helper has ended and been collected
 };
 

@@ -9,7 +9,6 @@
 // that it keeps none of the program's memory.
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,8 +21,6 @@
 
 namespace {
 
-// How often ended players are looked for while any are running.
-constexpr int DELAI_RECOLTE_MS = 250;
 constexpr int SOCKET = 3;
 
 }  // namespace
@@ -34,7 +31,7 @@ int main() {
     std::size_t en_cours = 0;
     for (;;) {
         pollfd p{SOCKET, POLLIN, 0};
-        int r = poll(&p, 1, en_cours ? DELAI_RECOLTE_MS : -1);
+        int r = poll(&p, 1, en_cours ? systeme::DELAI_RECOLTE_MS : -1);
         if (r < 0 && errno != EINTR) break;
         if (r > 0) {
             ssize_t n = recv(SOCKET, tampon.get(), son::Relais::TAILLE_MAX, 0);
@@ -48,8 +45,8 @@ int main() {
                 if (systeme::lancer(argv, options)) ++en_cours;
             }
         }
-        while (en_cours && waitpid(-1, nullptr, WNOHANG) > 0) --en_cours;
+        en_cours = systeme::recolter_tous(en_cours);
     }
-    while (en_cours && waitpid(-1, nullptr, WNOHANG) > 0) --en_cours;
+    systeme::recolter_tous(en_cours);
     return 0;
 }

@@ -11,17 +11,19 @@
 #include <cstring>
 #include <filesystem>
 
+#include "system/descripteur.hpp"
+
 namespace systeme {
 namespace {
 
 std::string raison(int erreur) { return std::strerror(erreur); }
 
 std::optional<std::string> ecrire_sur_place(const std::string& chemin, std::string_view contenu) {
-    int fd = ::open(chemin.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return raison(errno);
-    bool ok = ecrire_tout(fd, contenu);
+    Descripteur fd(::open(chemin.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!fd) return raison(errno);
+    bool ok = ecrire_tout(fd.get(), contenu);
     int erreur = errno;
-    if (::close(fd) != 0 && ok) {
+    if (fd.fermer() != 0 && ok) {
         ok = false;
         erreur = errno;
     }
@@ -30,18 +32,18 @@ std::optional<std::string> ecrire_sur_place(const std::string& chemin, std::stri
 }
 
 // A new file beside `chemin`, hidden and unique to this process, created
-// for writing; -1 with errno set when none can be made there. O_EXCL makes
+// for writing; none, with errno set, when none can be made there. O_EXCL makes
 // the name unique: the first number free for this process is taken (one
 // left by a crashed process of the same number is simply passed over).
-int creer_temporaire(const std::string& chemin, std::string& temporaire) {
+Descripteur creer_temporaire(const std::string& chemin, std::string& temporaire) {
     const std::filesystem::path p(chemin);
-    int fd = -1;
-    for (int numero = 1; numero <= 100 && fd < 0; ++numero) {
+    Descripteur fd;
+    for (int numero = 1; numero <= 100 && !fd; ++numero) {
         std::string base =
             "." + p.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(numero);
         temporaire = (p.parent_path() / base).string();
-        fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
+        fd = Descripteur(::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!fd && errno != EEXIST) break;
     }
     return fd;
 }
@@ -149,15 +151,15 @@ std::optional<std::string> lire_fichier(const std::string& chemin, std::size_t t
         return std::nullopt;
     }
     // The end of the links is no link: one put there since is not followed.
-    int fd = ::open(cible.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0) return std::nullopt;
+    Descripteur fd(::open(cible.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    if (!fd) return std::nullopt;
     std::optional<std::string> contenu;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) {
         std::string lu;
         char buf[4096];
         for (;;) {
-            ssize_t n = ::read(fd, buf, sizeof buf);
+            ssize_t n = ::read(fd.get(), buf, sizeof buf);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 || static_cast<size_t>(n) > taille_max - lu.size()) break;
             if (n == 0) {
@@ -167,7 +169,6 @@ std::optional<std::string> lire_fichier(const std::string& chemin, std::size_t t
             lu.append(buf, static_cast<size_t>(n));
         }
     }
-    ::close(fd);
     return contenu;
 }
 
@@ -187,14 +188,14 @@ std::optional<std::string> remplacer_fichier(const std::string& chemin, std::str
 
     retirer_temporaires_abandonnes(cible);
     std::string temporaire;
-    int fd = creer_temporaire(cible, temporaire);
+    Descripteur fd = creer_temporaire(cible, temporaire);
     // No new file can be made in that folder: the file itself may still be writable.
-    if (fd < 0) return respecte && existe ? ecrire_sur_place(cible, contenu) : raison(errno);
+    if (!fd) return respecte && existe ? ecrire_sur_place(cible, contenu) : raison(errno);
 
-    if (respecte && existe && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
-    bool ok = ecrire_tout(fd, contenu) && ::fsync(fd) == 0;
+    if (respecte && existe && S_ISREG(st.st_mode)) ::fchmod(fd.get(), st.st_mode & 07777);
+    bool ok = ecrire_tout(fd.get(), contenu) && ::fsync(fd.get()) == 0;
     int erreur = errno;
-    if (::close(fd) != 0 && ok) {
+    if (fd.fermer() != 0 && ok) {
         ok = false;
         erreur = errno;
     }

@@ -122,6 +122,11 @@ std::optional<int> attendre(pid_t pid) {
     }
 }
 
+std::size_t recolter_tous(std::size_t en_cours) {
+    while (en_cours && waitpid(-1, nullptr, WNOHANG) > 0) --en_cours;
+    return en_cours;
+}
+
 Enfants::~Enfants() {
     if (recolte_) planificateur_.annuler(*recolte_);
 }

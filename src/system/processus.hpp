@@ -42,6 +42,14 @@ std::optional<pid_t> lancer(const std::vector<std::string>& argv, const Lancemen
 // Waits for child `pid` to end; gives its wait status, or nothing.
 std::optional<int> attendre(pid_t pid);
 
+// How often ended children are looked for while any are outstanding.
+inline constexpr int DELAI_RECOLTE_MS = 250;
+
+// Collects, without blocking, whichever of our `en_cours` children have
+// ended; gives how many remain. For a process whose children are all its
+// own to collect.
+std::size_t recolter_tous(std::size_t en_cours);
+
 // The children that were started and are not waited for. Only these pids
 // are ever collected, so other children's exit statuses are left alone.
 // Finished ones are collected without blocking at every new start and on a
@@ -56,8 +64,6 @@ public:
     void ajouter(pid_t pid);
     // Collects the finished ones without blocking; gives how many remain.
     std::size_t recolter();
-
-    static constexpr int DELAI_RECOLTE_MS = 250;
 
 private:
     void surveiller();

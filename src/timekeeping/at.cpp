@@ -125,12 +125,12 @@ bool meme_ligne(std::string_view commandes, std::string_view ligne) {
     return sans_fins_de_ligne(commandes) == sans_fins_de_ligne(ligne) && !sans_fins_de_ligne(ligne).empty();
 }
 
-AtSysteme::AtSysteme(Planificateur& planificateur, const Horloge& horloge)
+AtSysteme::AtSysteme(systeme::Planificateur& planificateur, const systeme::Horloge& horloge)
     : planificateur_(planificateur), horloge_(horloge) {}
 
 AtSysteme::~AtSysteme() {
     if (sondage_) planificateur_.annuler(*sondage_);
-    if (courant_) fermer(*courant_);
+    courant_.reset();  // its pipes close with it
 }
 
 void AtSysteme::remettre(const std::string& heure, const std::string& ligne, FinAt fin) {
@@ -209,34 +209,38 @@ void AtSysteme::terminer(const FinAt& fin, const std::optional<std::string>& err
 void AtSysteme::executer(std::vector<std::string> argv, std::string entree, bool capturer, Suite suite) {
     Programme p;
     p.argv = std::move(argv);
-    p.suite = std::move(suite);
-    int tube_entree[2] = {-1, -1}, tube_sortie[2] = {-1, -1};
-    Resultat echec;
-    if (::pipe2(tube_entree, O_CLOEXEC) != 0 || (capturer && ::pipe2(tube_sortie, O_CLOEXEC) != 0)) {
-        echec.erreur = std::strerror(errno);
-        for (int fd : {tube_entree[0], tube_entree[1]})
-            if (fd >= 0) ::close(fd);
-        return p.suite(std::move(echec));
+    systeme::Descripteur son_entree, sa_sortie;  // the child's ends
+    // Every pipe is closed before the suite runs: it may start the next program.
+    auto echouer = [&](int erreur) {
+        p = Programme{};
+        son_entree.fermer();
+        sa_sortie.fermer();
+        Resultat echec;
+        echec.erreur = std::strerror(erreur);
+        suite(std::move(echec));
+    };
+    int tube[2] = {-1, -1};
+    if (::pipe2(tube, O_CLOEXEC) != 0) return echouer(errno);
+    son_entree = systeme::Descripteur(tube[0]);
+    p.entree = systeme::Descripteur(tube[1]);
+    if (capturer) {
+        if (::pipe2(tube, O_CLOEXEC) != 0) return echouer(errno);
+        p.sortie = systeme::Descripteur(tube[0]);
+        sa_sortie = systeme::Descripteur(tube[1]);
     }
     // With our own standard input or output closed, a pipe's end may already
     // be descriptor 0 or 1: it must then survive the exec.
-    if (tube_entree[0] == STDIN_FILENO) ::fcntl(tube_entree[0], F_SETFD, 0);
-    if (tube_sortie[1] == STDOUT_FILENO) ::fcntl(tube_sortie[1], F_SETFD, 0);
-    std::optional<pid_t> pid = systeme::lancer_relie(p.argv, tube_entree[0], tube_sortie[1]);
+    if (son_entree.get() == STDIN_FILENO) ::fcntl(son_entree.get(), F_SETFD, 0);
+    if (sa_sortie.get() == STDOUT_FILENO) ::fcntl(sa_sortie.get(), F_SETFD, 0);
+    std::optional<pid_t> pid = systeme::lancer_relie(p.argv, son_entree.get(), sa_sortie.get());
     const int erreur = errno;
-    ::close(tube_entree[0]);
-    if (tube_sortie[1] >= 0) ::close(tube_sortie[1]);
-    if (!pid) {
-        ::close(tube_entree[1]);
-        if (tube_sortie[0] >= 0) ::close(tube_sortie[0]);
-        echec.erreur = std::strerror(erreur);
-        return p.suite(std::move(echec));
-    }
+    if (!pid) return echouer(erreur);
+    son_entree.fermer();
+    sa_sortie.fermer();
     p.pid = *pid;
-    p.entree = tube_entree[1];
-    p.sortie = tube_sortie[0];
-    ::fcntl(p.entree, F_SETFL, O_NONBLOCK);
-    if (p.sortie >= 0) ::fcntl(p.sortie, F_SETFL, O_NONBLOCK);
+    p.suite = std::move(suite);
+    ::fcntl(p.entree.get(), F_SETFL, O_NONBLOCK);
+    if (p.sortie) ::fcntl(p.sortie.get(), F_SETFL, O_NONBLOCK);
     p.a_ecrire = std::move(entree);
     p.debut = horloge_.maintenant();
     courant_ = std::move(p);
@@ -245,72 +249,74 @@ void AtSysteme::executer(std::vector<std::string> argv, std::string entree, bool
     sonder();
 }
 
-void AtSysteme::fermer(Programme& p) {
-    if (p.entree >= 0) ::close(p.entree);
-    if (p.sortie >= 0) ::close(p.sortie);
-    p.entree = p.sortie = -1;
+void AtSysteme::sonder() {
+    recolter_abandonnes();
+    if (courant_) {
+        Programme& p = *courant_;
+        ecrire_entree(p);
+        lire_sortie(p);
+        if (std::optional<Resultat> r = fin_du_programme(p)) {
+            Suite suite = std::move(p.suite);
+            courant_.reset();     // closes its pipes
+            suite(std::move(*r));  // may start the next program
+        }
+    }
+    surveiller();
 }
 
-void AtSysteme::sonder() {
+void AtSysteme::recolter_abandonnes() {
     std::erase_if(abandonnes_, [](pid_t pid) {
         bool fini = false;
         systeme::fin_sans_attendre(pid, fini);
         return fini;
     });
-    if (courant_) {
-        Programme& p = *courant_;
-        if (p.entree >= 0) {
-            SansSigpipe garde;
-            while (!p.a_ecrire.empty()) {
-                ssize_t n = ::write(p.entree, p.a_ecrire.data(), p.a_ecrire.size());
-                if (n < 0 && errno == EINTR) continue;
-                if (n < 0 && errno == EAGAIN) break;
-                // The reader has gone (EPIPE) or cannot be written: it gets no more.
-                if (n < 0) p.a_ecrire.clear();
-                if (n > 0) p.a_ecrire.erase(0, static_cast<size_t>(n));
-            }
-            if (p.a_ecrire.empty()) {
-                ::close(p.entree);
-                p.entree = -1;
-            }
-        }
-        auto lire = [&p] {
-            char buf[4096];
-            while (p.sortie >= 0) {
-                ssize_t n = ::read(p.sortie, buf, sizeof buf);
-                if (n < 0 && errno == EINTR) continue;
-                if (n < 0 && errno == EAGAIN) return;
-                if (n <= 0) {
-                    ::close(p.sortie);
-                    p.sortie = -1;
-                    return;
-                }
-                if (p.lu.size() < SORTIE_MAX) p.lu.append(buf, static_cast<size_t>(n));
-            }
-        };
-        lire();
-        bool fini = false;
-        std::optional<int> statut = systeme::fin_sans_attendre(p.pid, fini);
-        Resultat r;
-        if (fini) {
-            lire();  // what it wrote just before its end
-            r.statut = statut.value_or(0);
-        } else if (horloge_.maintenant() - p.debut > DELAI_MAX_MS / 1000.0 ||
-                   ++p.sondages > 4 * DELAI_MAX_MS / PERIODE_MS) {
-            ::kill(p.pid, SIGKILL);
-            abandonnes_.push_back(p.pid);
-            r.erreur = p.argv[0] + " n'a pas fini en " + std::to_string(DELAI_MAX_MS / 1000) + " s";
-            fini = true;
-        }
-        if (fini) {
-            r.sortie = std::move(p.lu);
-            Suite suite = std::move(p.suite);
-            fermer(p);
-            courant_.reset();
-            suite(std::move(r));  // may start the next program
-        }
+}
+
+void AtSysteme::ecrire_entree(Programme& p) {
+    if (!p.entree) return;
+    SansSigpipe garde;
+    while (!p.a_ecrire.empty()) {
+        ssize_t n = ::write(p.entree.get(), p.a_ecrire.data(), p.a_ecrire.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) break;
+        // The reader has gone (EPIPE) or cannot be written: it gets no more.
+        if (n < 0) p.a_ecrire.clear();
+        if (n > 0) p.a_ecrire.erase(0, static_cast<size_t>(n));
     }
-    surveiller();
+    if (p.a_ecrire.empty()) p.entree.fermer();
+}
+
+void AtSysteme::lire_sortie(Programme& p) {
+    char buf[4096];
+    while (p.sortie) {
+        ssize_t n = ::read(p.sortie.get(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return;
+        if (n <= 0) {
+            p.sortie.fermer();
+            return;
+        }
+        if (p.lu.size() < SORTIE_MAX) p.lu.append(buf, static_cast<size_t>(n));
+    }
+}
+
+std::optional<AtSysteme::Resultat> AtSysteme::fin_du_programme(Programme& p) {
+    bool fini = false;
+    std::optional<int> statut = systeme::fin_sans_attendre(p.pid, fini);
+    Resultat r;
+    if (fini) {
+        lire_sortie(p);  // what it wrote just before its end
+        r.statut = statut.value_or(0);
+    } else if (horloge_.maintenant() - p.debut > DELAI_MAX_MS / 1000.0 ||
+               ++p.sondages > 4 * DELAI_MAX_MS / PERIODE_MS) {
+        ::kill(p.pid, SIGKILL);
+        abandonnes_.push_back(p.pid);
+        r.erreur = p.argv[0] + " n'a pas fini en " + std::to_string(DELAI_MAX_MS / 1000) + " s";
+    } else {
+        return std::nullopt;
+    }
+    r.sortie = std::move(p.lu);
+    return r;
 }
 
 void AtSysteme::surveiller() {

@@ -13,15 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "system/descripteur.hpp"
 #include "system/horloge.hpp"
 #include "system/planificateur.hpp"
 
 namespace temps {
-
-// The system layer's clock and timers, under the names the timekeeping code uses.
-using systeme::Horloge;
-using systeme::Job;
-using systeme::Planificateur;
 
 // `texte` as one word for /bin/sh: in single quotes, every ' written as '\''.
 // Nothing inside is expanded, whatever the text holds (blanks, quotes, $(…),
@@ -74,7 +70,7 @@ public:
 // request fails.
 class AtSysteme final : public ServiceAt {
 public:
-    AtSysteme(Planificateur& planificateur, const Horloge& horloge);
+    AtSysteme(systeme::Planificateur& planificateur, const systeme::Horloge& horloge);
     AtSysteme(const AtSysteme&) = delete;
     AtSysteme& operator=(const AtSysteme&) = delete;
     // A program still running goes on by itself (the job it records stays).
@@ -99,8 +95,8 @@ private:
     struct Programme {
         std::vector<std::string> argv;
         pid_t pid = -1;
-        int entree = -1;  // our end of its standard input
-        int sortie = -1;  // our end of its standard output
+        systeme::Descripteur entree;  // our end of its standard input
+        systeme::Descripteur sortie;  // our end of its standard output
         std::string a_ecrire;
         std::string lu;
         int sondages = 0;
@@ -112,17 +108,24 @@ private:
     void terminer(const FinAt& fin, const std::optional<std::string>& erreur);
     void executer(std::vector<std::string> argv, std::string entree, bool capturer, Suite suite);
     void examiner_jobs(std::vector<long> candidats, std::vector<long> nos_jobs, std::string ligne, FinAt fin);
+    // One look at the running program and at the killed ones: what can be
+    // written is written, what can be read is read, and an ended or overdue
+    // program is done with.
     void sonder();
+    void recolter_abandonnes();
+    static void ecrire_entree(Programme& p);
+    static void lire_sortie(Programme& p);
+    // Whether `p` has ended or been killed for its time; its result then.
+    std::optional<Resultat> fin_du_programme(Programme& p);
     void surveiller();
-    void fermer(Programme& p);
 
-    Planificateur& planificateur_;
-    const Horloge& horloge_;
+    systeme::Planificateur& planificateur_;
+    const systeme::Horloge& horloge_;
     std::deque<std::function<void()>> attente_;
     bool occupe_ = false;
     std::optional<Programme> courant_;
     std::vector<pid_t> abandonnes_;  // killed past their time, not collected yet
-    std::optional<Job> sondage_;
+    std::optional<systeme::Job> sondage_;
 };
 
 }  // namespace temps

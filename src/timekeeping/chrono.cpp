@@ -38,7 +38,7 @@ std::string lecture_chrono_pause(double e) {
     return lecture(std::floor(e / 60.0), secondes, dixiemes);
 }
 
-Chronometre::Chronometre(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, VueChrono& vue)
+Chronometre::Chronometre(Affichage& affichage, const systeme::Horloge& horloge, systeme::Planificateur& planificateur, VueChrono& vue)
     : affichage_(affichage), horloge_(horloge), planificateur_(planificateur), vue_(vue) {}
 
 Chronometre::~Chronometre() { annuler_et_oublier(planificateur_, etat_.chrono_job); }

@@ -13,18 +13,13 @@
 
 namespace temps {
 
-// The system layer's clock and timers, under the names the timekeeping code uses.
-using systeme::Horloge;
-using systeme::Job;
-using systeme::Planificateur;
-
 inline constexpr int PERIODE_CHRONO_MS = 100;
 
 struct EtatChrono {
     bool chrono_en_cours = false;
     double chrono_depart = 0;  // wall-clock start of the current stretch
     double chrono_ecoule = 0;  // finished stretches since the last reset
-    std::optional<Job> chrono_job;  // latest scheduled tick
+    std::optional<systeme::Job> chrono_job;  // latest scheduled tick
 };
 
 // The tick's reading of elapsed time `e`: minutes = floor(e / 60), seconds
@@ -47,7 +42,7 @@ public:
 
 class Chronometre {
 public:
-    Chronometre(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, VueChrono& vue);
+    Chronometre(Affichage& affichage, const systeme::Horloge& horloge, systeme::Planificateur& planificateur, VueChrono& vue);
     Chronometre(const Chronometre&) = delete;
     Chronometre& operator=(const Chronometre&) = delete;
     ~Chronometre();
@@ -64,8 +59,8 @@ public:
 
 private:
     Affichage& affichage_;
-    const Horloge& horloge_;
-    Planificateur& planificateur_;
+    const systeme::Horloge& horloge_;
+    systeme::Planificateur& planificateur_;
     VueChrono& vue_;
     EtatChrono etat_;
 };

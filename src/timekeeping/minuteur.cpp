@@ -122,7 +122,7 @@ std::int64_t secondes_entieres(double s) {
     return static_cast<std::int64_t>(t);
 }
 
-Minuteur::Minuteur(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, son::Sons& sons,
+Minuteur::Minuteur(Affichage& affichage, const systeme::Horloge& horloge, systeme::Planificateur& planificateur, son::Sons& sons,
                    const std::string& home, VueMinuteur& vue)
     : affichage_(affichage),
       horloge_(horloge),

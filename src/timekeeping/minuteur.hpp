@@ -20,11 +20,6 @@
 
 namespace temps {
 
-// The system layer's clock and timers, under the names the timekeeping code uses.
-using systeme::Horloge;
-using systeme::Job;
-using systeme::Planificateur;
-
 inline constexpr std::int64_t DUREE_DEFAUT = 195;  // 3 min 15 s
 inline constexpr int PERIODE_MINUTEUR_MS = 500;
 inline constexpr int DELAI_RETABLIR_MS = 3000;
@@ -44,7 +39,7 @@ struct EtatMinuteur {
     double minuteur_fin = 0;             // wall-clock end time while running
     std::int64_t minuteur_duree = 0;     // stored duration; <= 0: none stored
     std::int64_t minuteur_restant = 0;   // held for a resume; <= 0: nothing held
-    std::optional<Job> minuteur_job;     // latest scheduled tick
+    std::optional<systeme::Job> minuteur_job;  // latest scheduled tick
 };
 
 // The field holds a number: its digits, ":" and "." are neither empty nor
@@ -88,7 +83,7 @@ public:
 class Minuteur {
 public:
     // `home` is the user's home directory, read once here.
-    Minuteur(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, son::Sons& sons,
+    Minuteur(Affichage& affichage, const systeme::Horloge& horloge, systeme::Planificateur& planificateur, son::Sons& sons,
              const std::string& home, VueMinuteur& vue);
     Minuteur(const Minuteur&) = delete;
     Minuteur& operator=(const Minuteur&) = delete;
@@ -123,8 +118,8 @@ private:
     void nouveau_depart(std::int64_t duree);
 
     Affichage& affichage_;
-    const Horloge& horloge_;
-    Planificateur& planificateur_;
+    const systeme::Horloge& horloge_;
+    systeme::Planificateur& planificateur_;
     son::Sons& sons_;
     VueMinuteur& vue_;
     std::string config_dir_;     // CONFIG_DIR

@@ -97,7 +97,7 @@ std::optional<std::string> ecrire_fichier_reveil(const std::string& nom, std::st
     return systeme::remplacer_fichier(nom, contenu, systeme::Existant::respecte);
 }
 
-Reveil::Reveil(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, son::Sons& sons,
+Reveil::Reveil(Affichage& affichage, const systeme::Horloge& horloge, systeme::Planificateur& planificateur, son::Sons& sons,
                std::string nom_appli, VueReveil& vue, ServiceAt* at)
     : affichage_(affichage),
       horloge_(horloge),

@@ -16,11 +16,6 @@
 
 namespace temps {
 
-// The system layer's clock and timers, under the names the timekeeping code uses.
-using systeme::Horloge;
-using systeme::Job;
-using systeme::Planificateur;
-
 // Relative on purpose: the state lives in the current working directory.
 inline constexpr const char* REVEIL_FILE = "vornicelle_reveil.txt";
 inline constexpr int DELAI_REVEIL_MS = 1000;
@@ -38,7 +33,7 @@ struct HeureReveil {
 struct EtatReveil {
     bool actif = false;
     HeureReveil heure;
-    std::optional<Job> reveil_job;   // the next check while armed
+    std::optional<systeme::Job> reveil_job;  // the next check while armed
     bool non_enregistre = false;     // the last save of the state file failed
     bool sans_tache_at = false;      // the job of the last save was not recorded by `at`
     unsigned sauvegardes = 0;        // saves so far: the hand-over of an older one no longer counts
@@ -79,7 +74,7 @@ public:
     // `at` is the system's scheduler, which receives the job at each
     // arming and gives it back at a disarming; without one, the real `at`
     // (AtSysteme on the alarm's own timers).
-    Reveil(Affichage& affichage, const Horloge& horloge, Planificateur& planificateur, son::Sons& sons,
+    Reveil(Affichage& affichage, const systeme::Horloge& horloge, systeme::Planificateur& planificateur, son::Sons& sons,
            std::string nom_appli, VueReveil& vue, ServiceAt* at = nullptr);
     Reveil(const Reveil&) = delete;
     Reveil& operator=(const Reveil&) = delete;
@@ -106,7 +101,7 @@ public:
     const EtatReveil& etat() const { return etat_; }
     bool reveil_actif() const { return etat_.actif; }
     HeureReveil reveil_heure() const { return etat_.heure; }
-    const std::optional<Job>& reveil_job() const { return etat_.reveil_job; }
+    const std::optional<systeme::Job>& reveil_job() const { return etat_.reveil_job; }
 
     // The button's label HH.MM and its colour.
     std::string texte_bouton() const { return texte_heure_reveil(etat_.heure, '.'); }
@@ -134,8 +129,8 @@ private:
     void retirer_jobs();
 
     Affichage& affichage_;
-    const Horloge& horloge_;
-    Planificateur& planificateur_;
+    const systeme::Horloge& horloge_;
+    systeme::Planificateur& planificateur_;
     son::Sons& sons_;
     std::string nom_appli_;
     VueReveil& vue_;

@@ -16,7 +16,8 @@ struct Rappel {
     std::function<int(const std::vector<std::string>& args, std::string& resultat)> corps;
 };
 
-void liberer_rappel(char* p) { delete reinterpret_cast<Rappel*>(p); }
+// Takes back what creer_commande handed to Tcl, and frees it.
+void liberer_rappel(char* p) { std::unique_ptr<Rappel> r(reinterpret_cast<Rappel*>(p)); }
 
 int trampoline(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[]) {
     auto* r = static_cast<Rappel*>(cd);
@@ -103,6 +104,21 @@ std::optional<Objet> Interp::valeur(std::initializer_list<Mot> mots) const {
     return resultat;
 }
 
+std::optional<long> Interp::entier(std::initializer_list<Mot> mots) const {
+    if (auto o = valeur(mots)) return o->en_entier();
+    return std::nullopt;
+}
+
+std::optional<double> Interp::reel(std::initializer_list<Mot> mots) const {
+    if (auto o = valeur(mots)) return o->en_reel();
+    return std::nullopt;
+}
+
+std::optional<std::vector<Objet>> Interp::liste(std::initializer_list<Mot> mots) const {
+    if (auto o = valeur(mots)) return o->en_liste();
+    return std::nullopt;
+}
+
 std::string Interp::faire(std::initializer_list<Mot> mots) const {
     Resultat r = appeler(mots);
     if (!r.ok) {
@@ -123,12 +139,9 @@ std::string Interp::commande(Action action) const {
 std::string Interp::creer_commande(
     std::function<int(const std::vector<std::string>& args, std::string& resultat)> corps) const {
     std::string nom = "::vornicelle_cmd" + std::to_string(numero_neuf());
-    Tcl_CreateObjCommand(ip_, nom.c_str(), trampoline, new Rappel{std::move(corps)}, supprimer_rappel);
+    Tcl_CreateObjCommand(ip_, nom.c_str(), trampoline,
+                         std::make_unique<Rappel>(Rappel{std::move(corps)}).release(), supprimer_rappel);
     return nom;
-}
-
-void Interp::supprimer_commande(const std::string& nom) const {
-    Tcl_DeleteCommand(ip_, nom.c_str());
 }
 
 std::string Interp::commande_de(const std::string& chemin, Action action) const {
@@ -165,8 +178,9 @@ bool Interp::a_la_destruction(const std::string& chemin, std::function<void()> q
         Tcl_ResetResult(ip_);
         return false;
     }
-    auto* g = new Garde{w, std::move(quand)};
-    Tk_CreateEventHandler(w, StructureNotifyMask, sur_structure, g);
+    // Tk holds it until the window goes; sur_structure then takes it back.
+    Tk_CreateEventHandler(w, StructureNotifyMask, sur_structure,
+                          std::make_unique<Garde>(Garde{w, std::move(quand)}).release());
     return true;
 }
 
@@ -175,10 +189,9 @@ bool Interp::existe(const std::string& chemin) const {
     return r.ok && r.texte == "1";
 }
 
-std::optional<std::string> Interp::variable(const std::string& nom) const {
-    const char* valeur = Tcl_GetVar(ip_, depuis_utf8(nom).c_str(), TCL_GLOBAL_ONLY);
-    if (!valeur) return std::nullopt;
-    return vers_utf8(valeur);
+std::string Interp::nouveau_chemin(const std::string& parent, std::string_view prefixe) const {
+    std::string base = parent == "." ? "" : parent;
+    return base + "." + std::string(prefixe) + std::to_string(numero_neuf());
 }
 
 void Interp::erreurs_vers_stderr() const {

@@ -58,6 +58,11 @@ public:
     // Runs one command and gives its result as an object, or nothing when
     // it fails.
     std::optional<Objet> valeur(std::initializer_list<Mot> mots) const;
+    // Runs one command and reads its result as an integer, a real or a
+    // list; nothing when it fails or gives something else.
+    std::optional<long> entier(std::initializer_list<Mot> mots) const;
+    std::optional<double> reel(std::initializer_list<Mot> mots) const;
+    std::optional<std::vector<Objet>> liste(std::initializer_list<Mot> mots) const;
     // Runs one command; a failure is reported as a background error.
     std::string faire(std::initializer_list<Mot> mots) const;
 
@@ -65,7 +70,6 @@ public:
     // The action stays alive until it returns, even if its command is
     // deleted while it runs. Exceptions never reach Tcl.
     std::string commande(Action action) const;
-    void supprimer_commande(const std::string& nom) const;
     // A command that belongs to window `chemin` and is deleted with it.
     std::string commande_de(const std::string& chemin, Action action) const;
     std::string fonction_de(const std::string& chemin, Fonction fonction) const;
@@ -78,15 +82,15 @@ public:
     // Whether window `chemin` exists.
     bool existe(const std::string& chemin) const;
 
-    // The value of global variable `nom`, or nothing when it is not set.
-    std::optional<std::string> variable(const std::string& nom) const;
-
     // Sends background errors to standard error instead of a dialog box.
     void erreurs_vers_stderr() const;
 
     // A number this interpreter has never given before, for fresh command
     // and window names.
     unsigned long long numero_neuf() const { return ++numeros_; }
+    // A fresh child path of `parent` for a new widget, named `prefixe` and
+    // such a number.
+    std::string nouveau_chemin(const std::string& parent, std::string_view prefixe) const;
 
 private:
     // Registers `corps` under a fresh command name, which it returns.

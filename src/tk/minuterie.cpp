@@ -14,31 +14,31 @@ struct MinuterieTcl::Attente {
     std::function<void()> action;
 };
 
+MinuterieTcl::MinuterieTcl() = default;
+
 MinuterieTcl::~MinuterieTcl() {
-    for (auto& [id, a] : attente_) {
-        Tcl_DeleteTimerHandler(a->jeton);
-        delete a;
-    }
+    for (auto& [id, a] : attente_) Tcl_DeleteTimerHandler(a->jeton);
 }
 
 systeme::Job MinuterieTcl::planifier(int delai_ms, std::function<void()> action) {
-    auto* a = new Attente{this, ++suivant_, nullptr, std::move(action)};
-    a->jeton = Tcl_CreateTimerHandler(delai_ms < 0 ? 0 : delai_ms, expirer, a);
-    attente_.emplace(a->id, a);
-    return systeme::Job{a->id};
+    const std::uint64_t id = ++suivant_;
+    auto [it, neuf] = attente_.emplace(id, std::make_unique<Attente>(Attente{this, id, nullptr, std::move(action)}));
+    it->second->jeton = Tcl_CreateTimerHandler(delai_ms < 0 ? 0 : delai_ms, expirer, it->second.get());
+    return systeme::Job{id};
 }
 
 void MinuterieTcl::annuler(systeme::Job job) {
     auto it = attente_.find(job.id);
     if (it == attente_.end()) return;  // already run or cancelled
     Tcl_DeleteTimerHandler(it->second->jeton);
-    delete it->second;
     attente_.erase(it);
 }
 
 void MinuterieTcl::expirer(void* cd) {
-    std::unique_ptr<Attente> a(static_cast<Attente*>(cd));
-    a->proprietaire->attente_.erase(a->id);
+    auto* attente = static_cast<Attente*>(cd);
+    // Out of the map before it runs: the action may plan or cancel timers.
+    auto noeud = attente->proprietaire->attente_.extract(attente->id);
+    std::unique_ptr<Attente> a = std::move(noeud.mapped());
     try {
         a->action();
     } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 #include "system/planificateur.hpp"
@@ -13,7 +14,7 @@ namespace tk {
 
 class MinuterieTcl final : public systeme::Planificateur {
 public:
-    MinuterieTcl() = default;
+    MinuterieTcl();
     MinuterieTcl(const MinuterieTcl&) = delete;
     MinuterieTcl& operator=(const MinuterieTcl&) = delete;
     ~MinuterieTcl() override;
@@ -27,7 +28,8 @@ private:
     struct Attente;
     static void expirer(void* cd);
     std::uint64_t suivant_ = 0;
-    std::unordered_map<std::uint64_t, Attente*> attente_;
+    // Each pending timer's own data, which Tcl sees by address.
+    std::unordered_map<std::uint64_t, std::unique_ptr<Attente>> attente_;
 };
 
 }  // namespace tk

@@ -34,12 +34,6 @@ Objet::~Objet() {
 Objet Objet::entier(long valeur) { return Objet(Tcl_NewLongObj(valeur)); }
 Objet Objet::reel(double valeur) { return Objet(Tcl_NewDoubleObj(valeur)); }
 
-std::optional<long> Objet::en_entier() const {
-    long valeur = 0;
-    if (!p_ || Tcl_GetLongFromObj(nullptr, p_, &valeur) != TCL_OK) return std::nullopt;
-    return valeur;
-}
-
 std::string vers_utf8(const char* interne, int longueur) {
     DString ds;
     Tcl_UtfToExternalDString(encodage_utf8(), interne, longueur, &ds.ds);
@@ -62,6 +56,25 @@ std::string Objet::utf8() const {
     int n = 0;
     const char* s = Tcl_GetStringFromObj(p_, &n);
     return vers_utf8(s, n);
+}
+
+std::optional<long> Objet::en_entier() const {
+    long v = 0;
+    if (!p_ || Tcl_GetLongFromObj(nullptr, p_, &v) != TCL_OK) return std::nullopt;
+    return v;
+}
+
+std::optional<double> Objet::en_reel() const {
+    double v = 0;
+    if (!p_ || Tcl_GetDoubleFromObj(nullptr, p_, &v) != TCL_OK) return std::nullopt;
+    return v;
+}
+
+std::optional<std::vector<Objet>> Objet::en_liste() const {
+    int n = 0;
+    Tcl_Obj** elements = nullptr;
+    if (!p_ || Tcl_ListObjGetElements(nullptr, p_, &n, &elements) != TCL_OK) return std::nullopt;
+    return std::vector<Objet>(elements, elements + n);
 }
 
 }  // namespace tk

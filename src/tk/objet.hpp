@@ -33,9 +33,11 @@ public:
 
     // The object's string value as real UTF-8.
     std::string utf8() const;
-    // The object read as an integer by Tcl's own rules, or nothing when it
-    // is not one.
+    // The object read as Tcl reads an integer, a real or a list; nothing
+    // when it is not one.
     std::optional<long> en_entier() const;
+    std::optional<double> en_reel() const;
+    std::optional<std::vector<Objet>> en_liste() const;
 
 private:
     Tcl_Obj* p_ = nullptr;

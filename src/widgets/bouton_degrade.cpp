@@ -1,7 +1,6 @@
 #include "widgets/bouton_degrade.hpp"
 
 #include <cstdio>
-#include <sstream>
 
 namespace widgets {
 namespace {
@@ -16,13 +15,15 @@ unsigned canal(unsigned haut, unsigned bas, int i) {
 }  // namespace
 
 Rgb16 couleur_rgb(const tk::Interp& interp, const std::string& fenetre, std::string_view c) {
-    Rgb16 rgb;
-    tk::Resultat r = interp.appeler({"winfo", "rgb", fenetre, c});
-    if (r.ok) {
-        std::istringstream in(r.texte);
-        in >> rgb.r >> rgb.g >> rgb.b;
+    auto l = interp.liste({"winfo", "rgb", fenetre, c});
+    if (!l || l->size() != 3) return {};
+    std::array<unsigned, 3> canaux{};
+    for (size_t i = 0; i < 3; ++i) {
+        auto v = (*l)[i].en_entier();
+        if (!v || *v < 0 || *v > 0xffff) return {};
+        canaux[i] = static_cast<unsigned>(*v);
     }
-    return rgb;
+    return {canaux[0], canaux[1], canaux[2]};
 }
 
 std::array<std::string, BANDES> couleurs_bandes(Rgb16 haut, Rgb16 bas) {
@@ -36,17 +37,12 @@ std::array<std::string, BANDES> couleurs_bandes(Rgb16 haut, Rgb16 bas) {
     return bandes;
 }
 
-std::string nouveau_chemin(const tk::Interp& interp, const std::string& parent, std::string_view prefixe) {
-    std::string base = parent == "." ? "" : parent;
-    return base + "." + std::string(prefixe) + std::to_string(interp.numero_neuf());
-}
-
 std::string bouton_degrade(const tk::Interp& interp, const std::string& parent, std::string_view texte,
                            std::function<void()> commande, std::string_view c1, std::string_view c2,
                            std::string_view couleur_texte, int taille, Echelle echelle) {
     const int largeur = echelle.px(LARGEUR);
     const int hauteur = echelle.px(HAUTEUR);
-    std::string canvas = nouveau_chemin(interp, parent, "bouton");
+    std::string canvas = interp.nouveau_chemin(parent, "bouton");
     interp.faire({"canvas", canvas, "-width", largeur, "-height", hauteur, "-highlightthickness", 0, "-bd", 0});
     auto bandes = couleurs_bandes(couleur_rgb(interp, parent, c2), couleur_rgb(interp, parent, c1));
     const double hauteur_bande = static_cast<double>(hauteur) / BANDES;

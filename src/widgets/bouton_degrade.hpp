@@ -37,7 +37,4 @@ std::string bouton_degrade(const tk::Interp& interp, const std::string& parent, 
                            std::function<void()> commande, std::string_view c1, std::string_view c2,
                            std::string_view couleur_texte = "white", int taille = 16, Echelle echelle = {});
 
-// A fresh child path of `parent` for a new widget in `interp`.
-std::string nouveau_chemin(const tk::Interp& interp, const std::string& parent, std::string_view prefixe);
-
 }  // namespace widgets

@@ -31,9 +31,8 @@ double facteur_echelle(double dpi) {
 double densite_bureau(const tk::Interp& interp) {
     if (auto xft = tk::ressource_x(interp, "Xft.dpi", "Xft.Dpi"))
         if (auto v = nombre_positif(*xft)) return *v;
-    tk::Resultat r = interp.appeler({"winfo", "fpixels", ".", "1i"});
-    if (r.ok)
-        if (auto v = nombre_positif(r.texte)) return *v;
+    if (auto v = interp.reel({"winfo", "fpixels", ".", "1i"}))
+        if (std::isfinite(*v) && *v > 0) return *v;
     return 96.0;
 }
 
@@ -48,8 +47,7 @@ struct Taille {
 
 Taille taille_demandee(const tk::Interp& interp, const std::string& chemin) {
     auto entier = [&](const char* quoi) {
-        tk::Resultat r = interp.appeler({"winfo", quoi, chemin});
-        return r.ok ? std::atoi(r.texte.c_str()) : 0;
+        return static_cast<int>(interp.entier({"winfo", quoi, chemin}).value_or(0));
     };
     return {entier("reqwidth"), entier("reqheight")};
 }

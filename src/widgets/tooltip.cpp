@@ -1,20 +1,8 @@
 #include "widgets/tooltip.hpp"
 
-#include <charconv>
 #include <memory>
 
 namespace widgets {
-namespace {
-
-std::optional<long> entier(const tk::Resultat& r) {
-    long v = 0;
-    const char* fin = r.texte.data() + r.texte.size();
-    auto [p, ec] = std::from_chars(r.texte.data(), fin, v);
-    if (!r.ok || ec != std::errc() || p != fin) return std::nullopt;
-    return v;
-}
-
-}  // namespace
 
 void Tooltip::attacher(const tk::Interp& interp, const std::string& widget, std::string text, Echelle echelle) {
     // Without the window, nothing would ever delete the commands below.
@@ -32,8 +20,8 @@ void Tooltip::show() {
     // The popup goes by hide, or with its widget, which also releases this
     // tooltip; one destroyed by any other means is simply built anew.
     if (tooltip && interp_.existe(*tooltip)) return;
-    std::optional<long> x = entier(interp_.appeler({"winfo", "rootx", widget}));
-    std::optional<long> y = entier(interp_.appeler({"winfo", "rooty", widget}));
+    std::optional<long> x = interp_.entier({"winfo", "rootx", widget});
+    std::optional<long> y = interp_.entier({"winfo", "rooty", widget});
     if (!x || !y) return;
     std::string fenetre = (widget == "." ? "" : widget) + ".tooltip";
     if (!interp_.appeler({"toplevel", fenetre})) return;

@@ -170,12 +170,12 @@ TEST_F(SonsTest, PasDeZombieApresDeNombreuxClics) {
     attendre_fin_des_enfants();
     EXPECT_EQ(compter(etats_enfants(), 'Z'), 1u);
     // ...and the timer, pending while any is outstanding, the last one.
-    EXPECT_EQ(planificateur_->en_attente(systeme::Enfants::DELAI_RECOLTE_MS), 1u);
-    planificateur_->avancer(systeme::Enfants::DELAI_RECOLTE_MS);
+    EXPECT_EQ(planificateur_->en_attente(systeme::DELAI_RECOLTE_MS), 1u);
+    planificateur_->avancer(systeme::DELAI_RECOLTE_MS);
     EXPECT_EQ(compter(etats_enfants(), 'Z'), 0u);
     EXPECT_EQ(enfants_->recolter(), 0u);
     // With nothing outstanding the timer stops.
-    EXPECT_EQ(planificateur_->en_attente(systeme::Enfants::DELAI_RECOLTE_MS), 0u);
+    EXPECT_EQ(planificateur_->en_attente(systeme::DELAI_RECOLTE_MS), 0u);
 }
 
 TEST_F(SonsTest, SeulsNosLecteursSontRecoltes) {
@@ -185,7 +185,7 @@ TEST_F(SonsTest, SeulsNosLecteursSontRecoltes) {
     for (int i = 0; i < 5; ++i) sons_->joue_son("clic");
     attendre_journal(5);
     attendre_fin_des_enfants();
-    planificateur_->avancer(systeme::Enfants::DELAI_RECOLTE_MS);
+    planificateur_->avancer(systeme::DELAI_RECOLTE_MS);
     EXPECT_EQ(enfants_->recolter(), 0u);
     // Its exit status is still there for its owner.
     auto statut = systeme::attendre(*autre);

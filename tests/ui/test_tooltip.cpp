@@ -18,7 +18,7 @@ class TooltipTest : public TkTest {
 protected:
     // A button-sized frame in a grid cell of `parent`, with a tooltip.
     std::string cible(const std::string& texte, const std::string& parent = ".") {
-        std::string w = widgets::nouveau_chemin(*interp_, parent, "cible");
+        std::string w = interp_->nouveau_chemin(parent, "cible");
         tcl({"frame", w, "-width", 60, "-height", 40, "-bg", "#223344"});
         tcl({"grid", w, "-padx", 17, "-pady", 23});
         widgets::Tooltip::attacher(*interp_, w, texte);
@@ -84,7 +84,7 @@ TEST_F(TooltipTest, DecalagesEtBordureALEchelle) {
     };
     for (Cas c : {Cas{1.5, 2, 60, 2}, Cas{2, 2, 80, 2}, Cas{3, 3, 120, 3}}) {
         SCOPED_TRACE(c.s);
-        std::string w = widgets::nouveau_chemin(*interp_, ".", "cible");
+        std::string w = interp_->nouveau_chemin(".", "cible");
         tcl({"frame", w, "-width", 60, "-height", 40});
         tcl({"grid", w, "-padx", 17, "-pady", 23});
         widgets::Tooltip::attacher(*interp_, w, " Réveil ", widgets::Echelle{c.s});
@@ -139,7 +139,7 @@ TEST_F(TooltipTest, MontrerCacherReconstruire) {
 }
 
 TEST_F(TooltipTest, RemplaceLesLiaisonsExistantes) {
-    std::string w = widgets::nouveau_chemin(*interp_, ".", "cible");
+    std::string w = interp_->nouveau_chemin(".", "cible");
     tcl({"frame", w, "-width", 60, "-height", 40});
     tcl({"grid", w});
     tcl({"set", "::entrees", 0});
