@@ -16,7 +16,7 @@ namespace app {
 // The keypad keys, in the order they are created and placed, four to a row.
 inline constexpr std::array<std::string_view, 16> boutons{"7", "8", "9", "/", "4", "5", "6", "*",
                                                           "1", "2", "3", "-", "0", ".", "=", "+"};
-inline constexpr int PREMIERE_RANGEE_PAVE = 8;
+inline constexpr int PREMIERE_RANGEE_PAVE = apparence::PREMIERE_RANGEE_PAVE;
 
 struct CouleursTouche {
     std::string_view c1;  // passed to bouton_degrade as c1 and c2

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "look/disposition.hpp"
+#include "look/palette.hpp"
 #include "sound/sons.hpp"
 #include "timekeeping/affichage.hpp"
 #include "tk/interp.hpp"
@@ -42,7 +44,7 @@ public:
     // The focus ring round the field, the window's focus mark. Without the
     // focus it keeps Tk's light grey, as the field always had.
     static constexpr int EPAISSEUR_ANNEAU = widgets::EPAISSEUR_FOCUS;
-    static constexpr const char* COULEUR_ANNEAU_FOCUS = widgets::COULEUR_FOCUS;
+    static constexpr const char* COULEUR_ANNEAU_FOCUS = apparence::FOCUS;
 
     Ecran(const tk::Interp& interp, RemiseTemps& remise, son::Sons& sons, widgets::Echelle echelle = {})
         : interp_(interp), remise_(remise), sons_(sons), echelle_(echelle) {}
