@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdio>
 
+#include "look/disposition.hpp"
+#include "look/palette.hpp"
+
 namespace app {
 namespace {
 
@@ -53,7 +56,7 @@ void Application::demarrer() {
     interp_.faire({"wm", "title", ".", nom_appli});
     touches_fonction_.creer_unite();  // `unite_choisie`, holding "Degrés"
     installer_icone();
-    interp_.faire({".", "configure", "-bg", "#111111"});
+    interp_.faire({".", "configure", "-bg", apparence::FOND});
     interp_.faire({"wm", "resizable", ".", 0, 0});
 
     ecran_.creer();
@@ -69,23 +72,25 @@ void Application::demarrer() {
     // At a larger scale, what a line of text lacks goes above and below it.
     widgets::Manque date =
         widgets::construire(interp_, echelle_, ".label_date", [this](const std::string& chemin, widgets::Echelle e) {
-            interp_.faire({"label", chemin, "-bg", "#111111", "-fg", "#CCCCCC", "-font",
+            interp_.faire({"label", chemin, "-bg", apparence::FOND, "-fg", apparence::TEXTE_DATE, "-font",
                            tk::police("DejaVu Sans", 10), "-text", "", "-bd", e.px(1), "-padx", e.px(1), "-pady",
                            e.px(1)});
         });
-    interp_.faire({"grid", ".label_date", "-row", 3, "-column", 0, "-columnspan", 4, "-padx", 0, "-pady",
+    interp_.faire({"grid", ".label_date", "-row", apparence::RANGEE_DATE, "-column", 0, "-columnspan", apparence::COLONNES,
+                   "-padx", 0, "-pady",
                    widgets::marges(date.hauteur / 2, date.hauteur - date.hauteur / 2)});
     afficher_date();
 
     widgets::Manque info =
         widgets::construire(interp_, echelle_, ".label_info", [this](const std::string& chemin, widgets::Echelle e) {
-            interp_.faire({"label", chemin, "-text", std::string("? ") + HOTE_SITE, "-bg", "#111111", "-fg",
-                           "#fff", "-font", tk::police("DejaVu Sans", 9, "italic"), "-bd", e.px(1), "-padx",
+            interp_.faire({"label", chemin, "-text", std::string("? ") + HOTE_SITE, "-bg", apparence::FOND,
+                           "-fg", apparence::TEXTE_LIEN, "-font", tk::police("DejaVu Sans", 9, "italic"), "-bd", e.px(1), "-padx",
                            e.px(1), "-pady", e.px(1)});
         });
-    interp_.faire({"grid", ".label_info", "-row", 12, "-column", 0, "-columnspan", 4, "-padx", 0, "-pady",
-                   tk::liste({std::to_string(echelle_.px(2) + info.hauteur / 2),
-                              std::to_string(echelle_.px(6) + info.hauteur - info.hauteur / 2)})});
+    interp_.faire({"grid", ".label_info", "-row", apparence::RANGEE_LIEN, "-column", 0, "-columnspan", apparence::COLONNES,
+                   "-padx", 0, "-pady",
+                   tk::liste({std::to_string(echelle_.px(apparence::MARGE_LIEN_HAUT) + info.hauteur / 2),
+                              std::to_string(echelle_.px(apparence::MARGE_LIEN_BAS) + info.hauteur - info.hauteur / 2)})});
     interp_.faire({"bind", ".label_info", "<Button-1>", interp_.commande([this](const auto&) { ouvrir_page(); })});
     interp_.faire({".label_info", "configure", "-cursor", "hand2"});
 

@@ -22,7 +22,8 @@
 
 namespace app {
 
-inline constexpr const char* nom_appli = "Vornicelle 26.2";
+// VORNICELLE_VERSION comes from the project's version in the build.
+inline constexpr const char* nom_appli = "Vornicelle " VORNICELLE_VERSION;
 inline constexpr const char* HOTE_SITE = "vornicelle.example.org";
 inline constexpr const char* PAGE_SITE = "https://vornicelle.example.org/telechargement/";
 

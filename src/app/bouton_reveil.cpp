@@ -1,5 +1,7 @@
 #include "app/bouton_reveil.hpp"
 
+#include "look/disposition.hpp"
+#include "look/palette.hpp"
 #include "widgets/bouton_degrade.hpp"
 #include "widgets/tooltip.hpp"
 
@@ -24,8 +26,10 @@ void BoutonReveil::creer_bouton_reveil() {
     if (btn_reveil_) interp_.faire({"destroy", *btn_reveil_});
     const char* couleur = reveil_.couleur_bouton();
     btn_reveil_ = widgets::bouton_degrade(
-        interp_, ".", reveil_.texte_bouton(), [this] { reveil_.reveil(); }, couleur, couleur, "white", 12, echelle_);
-    interp_.faire({"grid", *btn_reveil_, "-row", 7, "-column", 2, "-padx", echelle_.px(2), "-pady", echelle_.px(1)});
+        interp_, ".", reveil_.texte_bouton(), [this] { reveil_.reveil(); }, couleur, couleur, apparence::TEXTE_BOUTON, 12, echelle_);
+    interp_.faire({"grid", *btn_reveil_, "-row", apparence::PLACE_REVEIL.rangee, "-column",
+                   apparence::PLACE_REVEIL.colonne, "-padx", echelle_.px(apparence::PADX_TEMPS), "-pady",
+                   echelle_.px(apparence::PADY_TEMPS)});
     widgets::Tooltip::attacher(interp_, *btn_reveil_, reveil_.infobulle(), echelle_);
 }
 

@@ -1,20 +1,27 @@
 #include "app/boutons_temps.hpp"
 
+#include "look/disposition.hpp"
+#include "look/palette.hpp"
 #include "widgets/bouton_degrade.hpp"
 #include "widgets/tooltip.hpp"
 
 namespace app {
 namespace {
 
-constexpr const char* COULEUR_TEMPS = "#6F6A20";  // both ends: a flat face
 constexpr int TAILLE_TEMPS = 12;
+
+void placer(const tk::Interp& interp, const std::string& bouton, apparence::Place p, widgets::Echelle e) {
+    interp.faire({"grid", bouton, "-row", p.rangee, "-column", p.colonne, "-padx", e.px(apparence::PADX_TEMPS),
+                  "-pady", e.px(apparence::PADY_TEMPS)});
+}
 
 }  // namespace
 
 void BoutonsTemps::creer_bouton_chrono() {
-    btn_chrono_ = widgets::bouton_degrade(interp_, ".", "00:00", [this] { chrono_.chrono(); }, COULEUR_TEMPS,
-                                          COULEUR_TEMPS, "white", TAILLE_TEMPS, echelle_);
-    interp_.faire({"grid", btn_chrono_, "-row", 7, "-column", 0, "-padx", echelle_.px(2), "-pady", echelle_.px(1)});
+    btn_chrono_ = widgets::bouton_degrade(interp_, ".", "00:00", [this] { chrono_.chrono(); },
+                                          apparence::TEMPS, apparence::TEMPS, apparence::TEXTE_BOUTON,
+                                          TAILLE_TEMPS, echelle_);
+    placer(interp_, btn_chrono_, apparence::PLACE_CHRONO, echelle_);
     widgets::Tooltip::attacher(interp_, btn_chrono_, " Chronomètre ", echelle_);
 }
 
@@ -24,9 +31,9 @@ void BoutonsTemps::creer_bouton_minuteur() {
     // stays alive until it returns.
     if (!btn_minuteur_.empty() && interp_.existe(btn_minuteur_)) interp_.faire({"destroy", btn_minuteur_});
     btn_minuteur_ = widgets::bouton_degrade(interp_, ".", etiquette, [this] { minuteur_.minuteur(); },
-                                            COULEUR_TEMPS, COULEUR_TEMPS, "white", TAILLE_TEMPS, echelle_);
-    interp_.faire({"grid", btn_minuteur_, "-row", 7, "-column", 1, "-padx", echelle_.px(2), "-pady",
-                   echelle_.px(1)});
+                                            apparence::TEMPS, apparence::TEMPS, apparence::TEXTE_BOUTON,
+                                            TAILLE_TEMPS, echelle_);
+    placer(interp_, btn_minuteur_, apparence::PLACE_MINUTEUR, echelle_);
     widgets::Tooltip::attacher(interp_, btn_minuteur_, " Minuterie ", echelle_);
 }
 

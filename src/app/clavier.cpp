@@ -8,9 +8,9 @@
 namespace app {
 
 CouleursTouche couleurs_touche(std::string_view touche) {
-    if (touche == "/" || touche == "*" || touche == "-" || touche == "+") return {"#3A2209", "#8C7A5B"};
-    if (touche == "=") return {"#007700", "#007700"};
-    return {"#222222", "#666666"};
+    if (touche == "/" || touche == "*" || touche == "-" || touche == "+") return {apparence::OPERATEUR_BAS, apparence::OPERATEUR_HAUT};
+    if (touche == "=") return {apparence::EGAL, apparence::EGAL};
+    return {apparence::CHIFFRE_BAS, apparence::CHIFFRE_HAUT};
 }
 
 void Clavier::creer_pave() {
@@ -19,11 +19,10 @@ void Clavier::creer_pave() {
     for (std::string_view touche : noyau::boutons) {
         CouleursTouche c = couleurs_touche(touche);
         std::string b = widgets::bouton_degrade(
-            interp_, ".", touche, [this, touche] { calculatrice_.appuyer(touche); }, c.c1, c.c2, "white", 16,
-            echelle_);
-        interp_.faire({"grid", b, "-row", rangee, "-column", colonne, "-padx", echelle_.px(6), "-pady",
-                       echelle_.px(2)});
-        if (++colonne > 3) {
+            interp_, ".", touche, [this, touche] { calculatrice_.appuyer(touche); }, c.c1, c.c2, apparence::TEXTE_BOUTON, 16, echelle_);
+        interp_.faire({"grid", b, "-row", rangee, "-column", colonne, "-padx", echelle_.px(apparence::PADX_PAVE),
+                       "-pady", echelle_.px(apparence::PADY_PAVE)});
+        if (++colonne >= apparence::COLONNES) {
             colonne = 0;
             ++rangee;
         }

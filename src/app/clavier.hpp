@@ -6,12 +6,14 @@
 
 #include "core/calculatrice.hpp"
 #include "core/touches.hpp"
+#include "look/disposition.hpp"
+#include "look/palette.hpp"
 #include "tk/interp.hpp"
 #include "widgets/echelle.hpp"
 
 namespace app {
 
-inline constexpr int PREMIERE_RANGEE_PAVE = 8;
+inline constexpr int PREMIERE_RANGEE_PAVE = apparence::PREMIERE_RANGEE_PAVE;
 
 struct CouleursTouche {
     std::string_view c1;  // passed to bouton_degrade as c1 and c2

@@ -22,13 +22,13 @@ void Ecran::creer() {
     widgets::Manque manque =
         widgets::construire(interp_, echelle_, CHEMIN, [this](const std::string& chemin, widgets::Echelle e) {
             interp_.faire({"entry", chemin, "-font", tk::police("DejaVu Sans", 16), "-justify", "right", "-bg",
-                           "#DFFFE1", "-fg", "black", "-bd", e.px(4), "-relief", "sunken", "-highlightthickness",
+                           apparence::ECRAN_FOND, "-fg", apparence::ECRAN_TEXTE, "-bd", e.px(4), "-relief", "sunken", "-highlightthickness",
                            e.px(EPAISSEUR_ANNEAU), "-highlightcolor", COULEUR_ANNEAU_FOCUS});
         });
     // What the field lacks at a larger scale goes inside its border; an odd
     // pixel goes to the right of it or below it.
-    const int marge = echelle_.px(10);
-    interp_.faire({"grid", CHEMIN, "-row", 0, "-column", 0, "-columnspan", 4, "-padx",
+    const int marge = echelle_.px(apparence::MARGE_ECRAN);
+    interp_.faire({"grid", CHEMIN, "-row", apparence::RANGEE_ECRAN, "-column", 0, "-columnspan", apparence::COLONNES, "-padx",
                    widgets::marges(marge, marge + manque.largeur % 2), "-pady",
                    widgets::marges(marge, marge + manque.hauteur % 2), "-ipadx", manque.largeur / 2, "-ipady",
                    manque.hauteur / 2});
@@ -168,7 +168,7 @@ void Ecran::aspect(std::string_view justify, std::string_view bg, std::string_vi
 }
 
 void Ecran::aspect_chrono() { aspect("center", {}, {}); }
-void Ecran::aspect_alerte() { aspect("center", "#FF4444", "white"); }
-void Ecran::aspect_normal() { aspect("right", "#DFFFE1", "black"); }
+void Ecran::aspect_alerte() { aspect("center", apparence::ALERTE_FOND, apparence::ALERTE_TEXTE); }
+void Ecran::aspect_normal() { aspect("right", apparence::ECRAN_FOND, apparence::ECRAN_TEXTE); }
 
 }  // namespace app

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/champ.hpp"
+#include "look/disposition.hpp"
+#include "look/palette.hpp"
 #include "sound/sons.hpp"
 #include "tk/interp.hpp"
 #include "widgets/echelle.hpp"
@@ -33,7 +35,7 @@ public:
     // The focus ring round the field, the window's focus mark. Without the
     // focus it keeps Tk's light grey, as the field always had.
     static constexpr int EPAISSEUR_ANNEAU = widgets::EPAISSEUR_FOCUS;
-    static constexpr const char* COULEUR_ANNEAU_FOCUS = widgets::COULEUR_FOCUS;
+    static constexpr const char* COULEUR_ANNEAU_FOCUS = apparence::FOCUS;
 
     Ecran(const tk::Interp& interp, son::Sons& sons, widgets::Echelle echelle = {})
         : interp_(interp), sons_(sons), echelle_(echelle) {}

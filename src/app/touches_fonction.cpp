@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "look/disposition.hpp"
+#include "look/palette.hpp"
 #include "widgets/bouton_degrade.hpp"
 #include "widgets/focus.hpp"
 #include "widgets/indicateur_radio.hpp"
@@ -12,16 +14,7 @@ namespace {
 
 constexpr const char* DEGRES = "Degrés";
 constexpr const char* RADIANS = "Radians";
-constexpr const char* FOND = "#111111";
-
-// Palettes: bottom colour (c1), then top colour (c2).
-constexpr const char* BLEU_BAS = "#2F4F6B";
-constexpr const char* BLEU_HAUT = "#6FA2D9";
-constexpr const char* OCRE_BAS = "#6F6A20";
-constexpr const char* OCRE_HAUT = "#CFC55A";
-constexpr const char* ROUGE_BAS = "#661111";
-constexpr const char* ROUGE_HAUT = "#CC3333";
-constexpr const char* CORAIL_HAUT = "#FF7F50";
+using namespace apparence;  // the palette's colours and the layout table
 
 constexpr const char* TEXTE_HASARD = " Hasard  \n 6 par défaut ";
 
@@ -51,9 +44,9 @@ void TouchesFonction::creer_selecteur() {
         return [this, valeur = c.valeur](const std::string& chemin, widgets::Echelle e) {
             const int anneau = e.px(widgets::EPAISSEUR_FOCUS);
             interp_.faire({"radiobutton", chemin, "-text", valeur, "-value", valeur, "-variable", UNITE, "-bg", FOND,
-                           "-fg", "white", "-selectcolor", FOND, "-activebackground", FOND, "-activeforeground",
-                           "white", "-font", tk::police("Arial", 10), "-borderwidth", 0, "-highlightthickness",
-                           anneau, "-highlightbackground", FOND, "-highlightcolor", widgets::COULEUR_FOCUS, "-padx",
+                           "-fg", TEXTE_BOUTON, "-selectcolor", FOND, "-activebackground", FOND,
+                           "-activeforeground", TEXTE_BOUTON, "-font", tk::police("Arial", 10), "-borderwidth", 0, "-highlightthickness",
+                           anneau, "-highlightbackground", FOND, "-highlightcolor", FOCUS, "-padx",
                            e.px(1) - anneau, "-pady", e.px(1) - anneau});
         };
     };
@@ -70,16 +63,16 @@ void TouchesFonction::creer_selecteur() {
         // A press sets the unit; the variable only shows it.
         interp_.faire({bouton, "configure", "-command",
                        interp_.commande_de(bouton, [this, u = c.unite](const auto&) { calculatrice_.choisir_unite(u); })});
-        interp_.faire({"pack", bouton, "-side", "left", "-padx", echelle_.px(5)});
+        interp_.faire({"pack", bouton, "-side", "left", "-padx", echelle_.px(ECART_UNITE)});
     }
-    const int marge = echelle_.px(5);
-    interp_.faire({"grid", CADRE_RADIO, "-row", 2, "-column", 0, "-columnspan", 4, "-padx", 0, "-pady",
+    const int marge = echelle_.px(MARGE_UNITE);
+    interp_.faire({"grid", CADRE_RADIO, "-row", RANGEE_UNITE, "-column", 0, "-columnspan", COLONNES, "-padx", 0, "-pady",
                    widgets::marges(marge + manque / 2, marge + manque - manque / 2)});
 }
 
 void TouchesFonction::placer(const std::string& bouton, int row, int column, int pady) {
-    interp_.faire({"grid", bouton, "-row", row, "-column", column, "-padx", echelle_.px(2), "-pady",
-                   echelle_.px(pady)});
+    interp_.faire({"grid", bouton, "-row", row, "-column", column, "-padx", echelle_.px(PADX_FONCTION),
+                   "-pady", echelle_.px(pady)});
 }
 
 void TouchesFonction::creer_touches() {
@@ -104,16 +97,16 @@ void TouchesFonction::creer_touches() {
     };
     int i = 0;
     for (const auto& t : touches) {
-        std::string bouton = widgets::bouton_degrade(interp_, ".", t.texte, t.action, t.c1, t.c2, "white", 16, echelle_);
-        placer(bouton, 5 + i / 4, i % 4, 2);
+        std::string bouton = widgets::bouton_degrade(interp_, ".", t.texte, t.action, t.c1, t.c2, TEXTE_BOUTON, 16, echelle_);
+        placer(bouton, PREMIERE_RANGEE_FONCTIONS + i / COLONNES, i % COLONNES, PADY_FONCTION);
         ++i;
     }
 }
 
 void TouchesFonction::creer_bouton_hasard() {
     btn_hasard_ =
-        widgets::bouton_degrade(interp_, ".", "♣", [this] { calculatrice_.hasard(); }, OCRE_BAS, CORAIL_HAUT, "white", 16, echelle_);
-    placer(btn_hasard_, 7, 3, 1);
+        widgets::bouton_degrade(interp_, ".", "♣", [this] { calculatrice_.hasard(); }, OCRE_BAS, CORAIL_HAUT, TEXTE_BOUTON, 16, echelle_);
+    placer(btn_hasard_, PLACE_HASARD.rangee, PLACE_HASARD.colonne, PADY_TEMPS);
     widgets::Tooltip::attacher(interp_, btn_hasard_, TEXTE_HASARD, echelle_);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "look/palette.hpp"
 #include "sound/sons.hpp"
 #include "system/horloge.hpp"
 #include "system/planificateur.hpp"
@@ -19,8 +20,6 @@ namespace temps {
 // Relative on purpose: the state lives in the current working directory.
 inline constexpr const char* REVEIL_FILE = "vornicelle_reveil.txt";
 inline constexpr int DELAI_REVEIL_MS = 1000;
-inline constexpr const char* COULEUR_REVEIL_ACTIF = "#FF4444";
-inline constexpr const char* COULEUR_REVEIL_INACTIF = "#6F6A20";
 
 struct HeureReveil {
     int heure = 7;
@@ -105,7 +104,7 @@ public:
 
     // The button's label HH.MM and its colour.
     std::string texte_bouton() const { return texte_heure_reveil(etat_.heure, '.'); }
-    const char* couleur_bouton() const { return etat_.actif ? COULEUR_REVEIL_ACTIF : COULEUR_REVEIL_INACTIF; }
+    const char* couleur_bouton() const { return etat_.actif ? apparence::REVEIL_ACTIF : apparence::REVEIL_INACTIF; }
     // The button's tooltip: " Réveil ", or, while armed with a state that
     // could not be saved, a word that it will not survive a restart, or, with
     // a job that `at` did not record, a word that it will not ring once the

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "look/palette.hpp"
 #include "tk/interp.hpp"
 #include "widgets/echelle.hpp"
 
@@ -35,6 +36,6 @@ std::array<std::string, BANDES> couleurs_bandes(Rgb16 haut, Rgb16 bas);
 // very button that runs it. Its size and its stripes follow `echelle`.
 std::string bouton_degrade(const tk::Interp& interp, const std::string& parent, std::string_view texte,
                            std::function<void()> commande, std::string_view c1, std::string_view c2,
-                           std::string_view couleur_texte = "white", int taille = 16, Echelle echelle = {});
+                           std::string_view couleur_texte = apparence::TEXTE_BOUTON, int taille = 16, Echelle echelle = {});
 
 }  // namespace widgets

@@ -6,10 +6,7 @@
 
 namespace widgets {
 
-// Yellow on the window's #111111 has a contrast of about 17.6:1, above the
-// 13.4:1 of the light grey ring that the display field shows without the
-// focus, so the focused control is the one that stands out.
-inline constexpr const char* COULEUR_FOCUS = "#FFFF00";
+// Its colour is the palette's apparence::FOCUS.
 inline constexpr int EPAISSEUR_FOCUS = 1;
 
 }  // namespace widgets

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "look/palette.hpp"
+
 namespace widgets {
 
 void Tooltip::attacher(const tk::Interp& interp, const std::string& widget, std::string text, Echelle echelle) {
@@ -32,7 +34,7 @@ void Tooltip::show() {
     const long dy = echelle_.px(40);
     interp_.faire({"wm", "geometry", fenetre, "+" + std::to_string(*x + dx) + "+" + std::to_string(*y + dy)});
     std::string label = fenetre + ".label";
-    interp_.faire({"label", label, "-text", text, "-background", "Yellow", "-foreground", "#111", "-relief",
+    interp_.faire({"label", label, "-text", text, "-background", apparence::INFOBULLE_FOND, "-foreground", apparence::INFOBULLE_TEXTE, "-relief",
                    "solid", "-borderwidth", echelle_.px(1), "-padx", echelle_.px(1), "-pady", echelle_.px(1),
                    "-font", tk::police("Arial", 10)});
     interp_.faire({"pack", label});

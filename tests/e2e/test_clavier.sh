@@ -26,7 +26,15 @@ journal_vaut() {
         [ "$(lignes_journal | wc -l)" -ge "$attendu" ] && break
         sleep 0.1
     done
-    sleep 0.2
+    # Each player writes its line before it ends: once none that the window
+    # started (itself or through its sound helper) is running, no extra line
+    # can still come.
+    local parents
+    for _ in $(seq 1 100); do
+        parents=$APP_PID$(pgrep -P "$APP_PID" | sed 's/^/,/' | tr -d '\n')
+        pgrep -x play -P "$parents" >/dev/null || break
+        sleep 0.1
+    done
     local clic="$DOSSIER/vornicelle.wav trim 0.0 0.1" erreur="$DOSSIER/vornicelle.wav trim 0.1 0.1"
     local n_clic n_erreur total
     n_clic=$(lignes_journal | grep -cxF "$clic")

@@ -1,6 +1,8 @@
 #include "app_fixture.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <unistd.h>
 
 #ifndef VORNICELLE_FAKE_BIN
@@ -10,6 +12,34 @@
 namespace test {
 
 namespace fs = std::filesystem;
+
+std::vector<char> etats_enfants() {
+    std::vector<char> etats;
+    const std::string moi = std::to_string(getpid());
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        std::ifstream in(e.path() / "stat");
+        std::string ligne;
+        if (!std::getline(in, ligne)) continue;
+        // "pid (comm) state ppid ...": comm may hold blanks and parentheses.
+        auto fin = ligne.rfind(')');
+        if (fin == std::string::npos) continue;
+        std::istringstream reste(ligne.substr(fin + 1));
+        char etat = 0;
+        std::string ppid;
+        reste >> etat >> ppid;
+        if (ppid == moi) etats.push_back(etat);
+    }
+    return etats;
+}
+
+bool enfants_tous_finis() {
+    for (int i = 0; i < 500; ++i) {
+        auto e = etats_enfants();
+        if (std::count(e.begin(), e.end(), 'Z') == static_cast<std::ptrdiff_t>(e.size())) return true;
+        usleep(10'000);
+    }
+    return false;
+}
 
 void AppTest::SetUp() {
     environnement_.emplace();
@@ -57,7 +87,10 @@ std::vector<std::string> AppTest::journal() const {
 
 std::vector<std::string> AppTest::attendre_journal(std::size_t n) const {
     for (int i = 0; i < 250 && journal().size() < n; ++i) usleep(20'000);
-    usleep(50'000);  // and a little more, to catch any unexpected extra line
+    // Every fake program writes its lines before it ends: once every child
+    // has ended, no unexpected extra line can still come. None is collected
+    // here, so the window's own collecting is left as it was.
+    enfants_tous_finis();
     return journal();
 }
 

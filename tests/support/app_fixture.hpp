@@ -17,6 +17,12 @@
 
 namespace test {
 
+// The children of this process, by state letter (R, S, Z, ...).
+std::vector<char> etats_enfants();
+// Waits (up to about 5 s) until every child of this process has ended (is a
+// zombie or gone), without collecting any; tells whether they all have.
+bool enfants_tous_finis();
+
 // The application, recording the display's resets of the stopwatch
 // ("chrono") and of the countdown ("minuteur") in `remises` before doing
 // them.
@@ -50,7 +56,8 @@ protected:
     // The lines the fake programs recorded so far.
     std::vector<std::string> journal() const;
     // Waits (up to about 5 s) until the fake programs have recorded at
-    // least `n` lines, then gives all the lines recorded.
+    // least `n` lines and every child of this process has ended, then gives
+    // all the lines recorded.
     std::vector<std::string> attendre_journal(std::size_t n) const;
     // The line the fake `play` records for effect `nom` ("clic", ...).
     std::string ligne_son(const std::string& nom) const;

@@ -40,37 +40,14 @@ TEST(ArgumentsPlay, SecondesLesPlusCourtesAvecUnPoint) {
     for (auto [v, attendu] : cas) EXPECT_EQ(son::texte_secondes(v), attendu) << v;
 }
 
-// The children of this process, by state letter (R, S, Z, ...).
-std::vector<char> etats_enfants() {
-    std::vector<char> etats;
-    const std::string moi = std::to_string(getpid());
-    for (const auto& e : fs::directory_iterator("/proc")) {
-        std::ifstream in(e.path() / "stat");
-        std::string ligne;
-        if (!std::getline(in, ligne)) continue;
-        // "pid (comm) state ppid ...": comm may hold blanks and parentheses.
-        auto fin = ligne.rfind(')');
-        if (fin == std::string::npos) continue;
-        std::istringstream reste(ligne.substr(fin + 1));
-        char etat = 0;
-        std::string ppid;
-        reste >> etat >> ppid;
-        if (ppid == moi) etats.push_back(etat);
-    }
-    return etats;
-}
+using test::etats_enfants;
 std::size_t compter(const std::vector<char>& v, char c) {
     return static_cast<std::size_t>(std::count(v.begin(), v.end(), c));
 }
 
 // Waits until every child of ours has ended (is a zombie or gone).
 void attendre_fin_des_enfants() {
-    for (int i = 0; i < 500; ++i) {
-        auto e = etats_enfants();
-        if (compter(e, 'Z') == e.size()) return;
-        usleep(10'000);
-    }
-    ADD_FAILURE() << "des enfants tournent encore";
+    if (!test::enfants_tous_finis()) ADD_FAILURE() << "des enfants tournent encore";
 }
 
 class SonsTest : public AppTest {

@@ -1,0 +1,67 @@
+# Checks the order of the layers under src/: a folder includes only its own
+# headers and those of the floors below it. Prints every include that breaks
+# the order, with its file and line, and fails if there is one.
+#
+#   cmake -DSOURCES=<src folder> -P verifier_couches.cmake
+
+# Floor of each folder, from the bottom up. A new folder gets its floor here.
+set(ETAGE_system 1)
+set(ETAGE_unicode 1)
+set(ETAGE_look 1)
+set(ETAGE_calc 2)
+set(ETAGE_tk 2)
+set(ETAGE_sound 2)
+set(ETAGE_timekeeping 3)
+set(ETAGE_widgets 3)
+set(ETAGE_core 4)
+set(ETAGE_app 5)
+
+if(NOT IS_DIRECTORY "${SOURCES}")
+  message(FATAL_ERROR "no source folder: '${SOURCES}'")
+endif()
+
+set(fautes "")
+set(nb_includes 0)
+file(GLOB dossiers LIST_DIRECTORIES true RELATIVE "${SOURCES}" "${SOURCES}/*")
+foreach(dossier IN LISTS dossiers)
+  if(NOT IS_DIRECTORY "${SOURCES}/${dossier}")
+    continue()
+  endif()
+  if(NOT DEFINED ETAGE_${dossier})
+    string(APPEND fautes "  src/${dossier}/ has no floor in the table of tests/couches/verifier_couches.cmake\n")
+    continue()
+  endif()
+  file(GLOB_RECURSE fichiers "${SOURCES}/${dossier}/*.cpp" "${SOURCES}/${dossier}/*.hpp"
+                             "${SOURCES}/${dossier}/*.c" "${SOURCES}/${dossier}/*.h")
+  foreach(fichier IN LISTS fichiers)
+    file(RELATIVE_PATH nom "${SOURCES}" "${fichier}")
+    file(STRINGS "${fichier}" lignes)
+    set(numero 0)
+    foreach(ligne IN LISTS lignes)
+      math(EXPR numero "${numero} + 1")
+      if(NOT ligne MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<]([A-Za-z0-9_]+)/")
+        continue()
+      endif()
+      set(cible "${CMAKE_MATCH_1}")
+      if(NOT IS_DIRECTORY "${SOURCES}/${cible}")
+        continue()  # a system header with a folder, such as <sys/wait.h>
+      endif()
+      math(EXPR nb_includes "${nb_includes} + 1")
+      if(cible STREQUAL dossier)
+        continue()
+      endif()
+      if(NOT DEFINED ETAGE_${cible} OR NOT ETAGE_${cible} LESS ETAGE_${dossier})
+        string(STRIP "${ligne}" ligne)
+        string(APPEND fautes "  src/${nom}:${numero}: ${ligne}  (${dossier}/ on floor ${ETAGE_${dossier}} includes ${cible}/ on floor ${ETAGE_${cible}})\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(nb_includes EQUAL 0)
+  message(FATAL_ERROR "no include of a folder under ${SOURCES}: the check read nothing")
+endif()
+if(fautes)
+  message(FATAL_ERROR "includes against the order of the layers:\n${fautes}")
+endif()
+message(STATUS "${nb_includes} includes of a folder, all downwards or within their folder")
