@@ -8,6 +8,12 @@
 . "$(dirname "$0")/lib.sh"
 
 command -v setxkbmap >/dev/null || echouer "setxkbmap absent (paquet x11-xkb-utils, scripts/deps.sh)"
+# A key held past the repeat delay (xdotool descheduled between its press
+# and its release on a loaded machine) repeats: a second dead key cancels
+# the sequence, and « dead_diaeresis i » types « i ». The X server must
+# run with autorepeat off (Xvfb -r, as tests/e2e/CMakeLists.txt starts it).
+xset q | grep -q 'auto repeat: *off' ||
+    echouer "répétition automatique active : lancez Xvfb avec -r"
 # The locale's own compose table, the one every desktop uses.
 export LC_ALL=C.UTF-8
 unset XCOMPOSECACHE XDG_CACHE_HOME
