@@ -15,7 +15,7 @@ LANCER=(
   # Tcl/Tk: tk8.6.pc requires "tcl", whose tcl.pc only tcl-dev ships
   tcl8.6-dev tcl-dev tk8.6-dev
   # what the program runs and shows
-  tk8.6 sox at alsa-utils xdg-utils fonts-dejavu-core fonts-symbola fonts-liberation2
+  tk8.6 sox at alsa-utils xdg-utils fonts-dejavu-core fonts-dejavu-extra fonts-symbola fonts-liberation2
 )
 TESTS=(
   libgtest-dev libbenchmark-dev clang libclang-rt-14-dev

@@ -54,7 +54,7 @@ dbgsym="$DOSSIER/vornicelle-dbgsym_${VERSION}_$arch.deb"
     echouer "version: $(dpkg-deb -f "$deb" Version) (debian/changelog) au lieu de $VERSION (CMakeLists.txt)"
 dpkg-deb -f "$deb" Maintainer | grep -q '@example\.org>$' || echouer "mainteneur: $(dpkg-deb -f "$deb" Maintainer)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in sox at alsa-utils xdg-utils fonts-dejavu-core fonts-symbola fonts-liberation2 \
+for dep in sox at alsa-utils xdg-utils fonts-dejavu-core fonts-dejavu-extra fonts-symbola fonts-liberation2 \
            libtcl8.6 libtk8.6 libgmp10 libmpfr6 'libicu[0-9]+' 'libstdc\+\+6' libc6; do
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || echouer "Depends sans $dep: $depends"
 done
