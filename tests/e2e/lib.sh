@@ -52,6 +52,18 @@ tk() {
     printf 'puts [send vornicelle {%s}]\nexit\n' "$1" | wish 2>/dev/null
 }
 attendre_idle() { tk 'update idletasks' >/dev/null; }
+# attendre_boucle: waits until the program is back in its main event loop.
+# A paste makes Tk fetch the clipboard from its owner in a nested loop, and
+# a script sent meanwhile runs from there, before anything is inserted: the
+# frame depth of a sent script is 1 only from the main loop. Not for use
+# while a modal dialog is open (its loop never returns).
+attendre_boucle() {
+    for _ in $(seq 1 500); do
+        if [ "$(tk 'info frame')" = 1 ]; then attendre_idle; return; fi
+        sleep 0.02
+    done
+    echouer "le programme ne revient pas à sa boucle d'événements"
+}
 
 # texte_ecran: the display field's text.
 texte_ecran() { tk '.ecran get'; }

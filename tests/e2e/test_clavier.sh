@@ -148,6 +148,7 @@ for _ in $(seq 1 50); do
 done
 double_clic_zero
 touches ctrl+v
+attendre_boucle
 ecran_vaut 12 "coller 12 sur le 0 choisi"
 echo "ok: coller remplace le texte choisi"
 

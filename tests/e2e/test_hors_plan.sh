@@ -52,6 +52,7 @@ echo "ok: 5😀 tapé, Retour arrière, Échap: 5, vide, 0"
 # 2. Pasted: refused whole, the field stays as it was.
 printf '5😀' | xclip -selection clipboard >/dev/null 2>&1
 touches ctrl+v
+attendre_boucle
 ecran_vaut 0 "5😀 collés"
 touches BackSpace
 ecran_vaut "" "5😀 collés, Retour arrière"
