@@ -24,8 +24,10 @@ clic_ecran() {
     [ "$(tk '.ecran index insert')" = "$1" ] || echouer "le clic place le curseur en $(tk '.ecran index insert'), pas en $1"
 }
 erreurs() { lignes_journal | grep -cxF "$DOSSIER/vornicelle.wav trim 0.1 0.1"; }
+# Waits for the error sounds, up to 30 s: the players start through the
+# sound helper, late on a loaded machine.
 attendre_erreurs() {
-    for _ in $(seq 1 50); do
+    for _ in $(seq 1 300); do
         [ "$(erreurs)" -ge "$1" ] && break
         sleep 0.1
     done
