@@ -35,6 +35,7 @@
 #include "app/application.hpp"
 #include "calc/evaluer.hpp"
 #include "calc/nombre.hpp"
+#include "look/polices.hpp"
 #include "sound/relais.hpp"
 #include "sound/sons.hpp"
 #include "system/horloge.hpp"
@@ -79,7 +80,7 @@ struct Fenetre {
         // The yardstick: a plain Tk entry, and a canvas whose press inserts
         // "7" at its end, in a window of its own.
         interp.faire({"toplevel", ".simple"});
-        interp.faire({"entry", ".simple.e", "-font", tk::police("DejaVu Sans", 16), "-justify", "right"});
+        interp.faire({"entry", ".simple.e", "-font", tk::police(apparence::POLICE_ECRAN), "-justify", "right"});
         interp.faire({"canvas", ".simple.c", "-width", 60, "-height", 40});
         interp.faire({"bind", ".simple.c", "<ButtonPress-1>", tk::liste({".simple.e", "insert", "end", "7"})});
         interp.faire({"pack", ".simple.e", ".simple.c"});

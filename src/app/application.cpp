@@ -5,6 +5,7 @@
 
 #include "look/disposition.hpp"
 #include "look/palette.hpp"
+#include "look/polices.hpp"
 
 namespace app {
 namespace {
@@ -73,22 +74,22 @@ void Application::demarrer() {
     widgets::Manque date =
         widgets::construire(interp_, echelle_, ".label_date", [this](const std::string& chemin, widgets::Echelle e) {
             interp_.faire({"label", chemin, "-bg", apparence::FOND, "-fg", apparence::TEXTE_DATE, "-font",
-                           tk::police("DejaVu Sans", 10), "-text", "", "-bd", e.px(1), "-padx", e.px(1), "-pady",
-                           e.px(1)});
+                           tk::police(apparence::POLICE_DATE), "-text", "", "-bd", e.px(apparence::BORD_TEXTE), "-padx",
+                           e.px(apparence::MARGE_TEXTE), "-pady", e.px(apparence::MARGE_TEXTE)});
         });
-    interp_.faire({"grid", ".label_date", "-row", apparence::RANGEE_DATE, "-column", 0, "-columnspan", apparence::COLONNES,
-                   "-padx", 0, "-pady",
+    interp_.faire({"grid", ".label_date", "-row", apparence::RANGEE_DATE, "-column", apparence::PREMIERE_COLONNE,
+                   "-columnspan", apparence::COLONNES, "-padx", apparence::PADX_PLEINE_LARGEUR, "-pady",
                    widgets::marges(date.hauteur / 2, date.hauteur - date.hauteur / 2)});
     afficher_date();
 
     widgets::Manque info =
         widgets::construire(interp_, echelle_, ".label_info", [this](const std::string& chemin, widgets::Echelle e) {
             interp_.faire({"label", chemin, "-text", std::string("? ") + HOTE_SITE, "-bg", apparence::FOND,
-                           "-fg", apparence::TEXTE_LIEN, "-font", tk::police("DejaVu Sans", 9, "italic"), "-bd", e.px(1), "-padx",
-                           e.px(1), "-pady", e.px(1)});
+                           "-fg", apparence::TEXTE_LIEN, "-font", tk::police(apparence::POLICE_LIEN), "-bd", e.px(apparence::BORD_TEXTE),
+                           "-padx", e.px(apparence::MARGE_TEXTE), "-pady", e.px(apparence::MARGE_TEXTE)});
         });
-    interp_.faire({"grid", ".label_info", "-row", apparence::RANGEE_LIEN, "-column", 0, "-columnspan", apparence::COLONNES,
-                   "-padx", 0, "-pady",
+    interp_.faire({"grid", ".label_info", "-row", apparence::RANGEE_LIEN, "-column", apparence::PREMIERE_COLONNE,
+                   "-columnspan", apparence::COLONNES, "-padx", apparence::PADX_PLEINE_LARGEUR, "-pady",
                    tk::liste({std::to_string(echelle_.px(apparence::MARGE_LIEN_HAUT) + info.hauteur / 2),
                               std::to_string(echelle_.px(apparence::MARGE_LIEN_BAS) + info.hauteur - info.hauteur / 2)})});
     interp_.faire({"bind", ".label_info", "<Button-1>", interp_.commande([this](const auto&) { ouvrir_page(); })});

@@ -2,6 +2,7 @@
 
 #include "look/disposition.hpp"
 #include "look/palette.hpp"
+#include "look/polices.hpp"
 #include "widgets/bouton_degrade.hpp"
 #include "widgets/tooltip.hpp"
 
@@ -26,7 +27,7 @@ void BoutonReveil::creer_bouton_reveil() {
     if (btn_reveil_) interp_.faire({"destroy", *btn_reveil_});
     const char* couleur = reveil_.couleur_bouton();
     btn_reveil_ = widgets::bouton_degrade(
-        interp_, ".", reveil_.texte_bouton(), [this] { reveil_.reveil(); }, couleur, couleur, apparence::TEXTE_BOUTON, 12, echelle_);
+        interp_, ".", reveil_.texte_bouton(), [this] { reveil_.reveil(); }, couleur, couleur, apparence::TEXTE_BOUTON, apparence::POLICE_TEMPS, echelle_);
     interp_.faire({"grid", *btn_reveil_, "-row", apparence::PLACE_REVEIL.rangee, "-column",
                    apparence::PLACE_REVEIL.colonne, "-padx", echelle_.px(apparence::PADX_TEMPS), "-pady",
                    echelle_.px(apparence::PADY_TEMPS)});

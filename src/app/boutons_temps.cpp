@@ -2,13 +2,12 @@
 
 #include "look/disposition.hpp"
 #include "look/palette.hpp"
+#include "look/polices.hpp"
 #include "widgets/bouton_degrade.hpp"
 #include "widgets/tooltip.hpp"
 
 namespace app {
 namespace {
-
-constexpr int TAILLE_TEMPS = 12;
 
 void placer(const tk::Interp& interp, const std::string& bouton, apparence::Place p, widgets::Echelle e) {
     interp.faire({"grid", bouton, "-row", p.rangee, "-column", p.colonne, "-padx", e.px(apparence::PADX_TEMPS),
@@ -20,7 +19,7 @@ void placer(const tk::Interp& interp, const std::string& bouton, apparence::Plac
 void BoutonsTemps::creer_bouton_chrono() {
     btn_chrono_ = widgets::bouton_degrade(interp_, ".", "00:00", [this] { chrono_.chrono(); },
                                           apparence::TEMPS, apparence::TEMPS, apparence::TEXTE_BOUTON,
-                                          TAILLE_TEMPS, echelle_);
+                                          apparence::POLICE_TEMPS, echelle_);
     placer(interp_, btn_chrono_, apparence::PLACE_CHRONO, echelle_);
     widgets::Tooltip::attacher(interp_, btn_chrono_, " Chronomètre ", echelle_);
 }
@@ -32,7 +31,7 @@ void BoutonsTemps::creer_bouton_minuteur() {
     if (!btn_minuteur_.empty() && interp_.existe(btn_minuteur_)) interp_.faire({"destroy", btn_minuteur_});
     btn_minuteur_ = widgets::bouton_degrade(interp_, ".", etiquette, [this] { minuteur_.minuteur(); },
                                             apparence::TEMPS, apparence::TEMPS, apparence::TEXTE_BOUTON,
-                                            TAILLE_TEMPS, echelle_);
+                                            apparence::POLICE_TEMPS, echelle_);
     placer(interp_, btn_minuteur_, apparence::PLACE_MINUTEUR, echelle_);
     widgets::Tooltip::attacher(interp_, btn_minuteur_, " Minuterie ", echelle_);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/ecran.hpp"
+#include "look/polices.hpp"
 #include "widgets/bouton_degrade.hpp"
 
 namespace app {
@@ -19,7 +20,7 @@ void Clavier::creer_pave() {
     for (std::string_view touche : noyau::boutons) {
         CouleursTouche c = couleurs_touche(touche);
         std::string b = widgets::bouton_degrade(
-            interp_, ".", touche, [this, touche] { calculatrice_.appuyer(touche); }, c.c1, c.c2, apparence::TEXTE_BOUTON, 16, echelle_);
+            interp_, ".", touche, [this, touche] { calculatrice_.appuyer(touche); }, c.c1, c.c2, apparence::TEXTE_BOUTON, apparence::POLICE_TOUCHE, echelle_);
         interp_.faire({"grid", b, "-row", rangee, "-column", colonne, "-padx", echelle_.px(apparence::PADX_PAVE),
                        "-pady", echelle_.px(apparence::PADY_PAVE)});
         if (++colonne >= apparence::COLONNES) {

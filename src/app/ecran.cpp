@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "look/polices.hpp"
 #include "unicode/lecture.hpp"
 
 namespace app {
@@ -21,14 +22,15 @@ void Ecran::creer() {
     // The ring's colour without the focus stays Tk's own.
     widgets::Manque manque =
         widgets::construire(interp_, echelle_, CHEMIN, [this](const std::string& chemin, widgets::Echelle e) {
-            interp_.faire({"entry", chemin, "-font", tk::police("DejaVu Sans", 16), "-justify", "right", "-bg",
-                           apparence::ECRAN_FOND, "-fg", apparence::ECRAN_TEXTE, "-bd", e.px(4), "-relief", "sunken", "-highlightthickness",
+            interp_.faire({"entry", chemin, "-font", tk::police(apparence::POLICE_ECRAN), "-justify", "right", "-bg",
+                           apparence::ECRAN_FOND, "-fg", apparence::ECRAN_TEXTE, "-bd", e.px(apparence::BORD_ECRAN), "-relief", "sunken", "-highlightthickness",
                            e.px(EPAISSEUR_ANNEAU), "-highlightcolor", COULEUR_ANNEAU_FOCUS});
         });
     // What the field lacks at a larger scale goes inside its border; an odd
     // pixel goes to the right of it or below it.
     const int marge = echelle_.px(apparence::MARGE_ECRAN);
-    interp_.faire({"grid", CHEMIN, "-row", apparence::RANGEE_ECRAN, "-column", 0, "-columnspan", apparence::COLONNES, "-padx",
+    interp_.faire({"grid", CHEMIN, "-row", apparence::RANGEE_ECRAN, "-column", apparence::PREMIERE_COLONNE, "-columnspan",
+                   apparence::COLONNES, "-padx",
                    widgets::marges(marge, marge + manque.largeur % 2), "-pady",
                    widgets::marges(marge, marge + manque.hauteur % 2), "-ipadx", manque.largeur / 2, "-ipady",
                    manque.hauteur / 2});

@@ -4,6 +4,7 @@
 
 #include "look/disposition.hpp"
 #include "look/palette.hpp"
+#include "look/polices.hpp"
 #include "widgets/bouton_degrade.hpp"
 #include "widgets/focus.hpp"
 #include "widgets/indicateur_radio.hpp"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr const char* DEGRES = "Degrés";
 constexpr const char* RADIANS = "Radians";
-using namespace apparence;  // the palette's colours and the layout table
+using namespace apparence;  // the palette's colours, the fonts and the layout table
 
 constexpr const char* TEXTE_HASARD = " Hasard  \n 6 par défaut ";
 
@@ -45,9 +46,9 @@ void TouchesFonction::creer_selecteur() {
             const int anneau = e.px(widgets::EPAISSEUR_FOCUS);
             interp_.faire({"radiobutton", chemin, "-text", valeur, "-value", valeur, "-variable", UNITE, "-bg", FOND,
                            "-fg", TEXTE_BOUTON, "-selectcolor", FOND, "-activebackground", FOND,
-                           "-activeforeground", TEXTE_BOUTON, "-font", tk::police("Arial", 10), "-borderwidth", 0, "-highlightthickness",
+                           "-activeforeground", TEXTE_BOUTON, "-font", tk::police(POLICE_UNITE), "-borderwidth", 0, "-highlightthickness",
                            anneau, "-highlightbackground", FOND, "-highlightcolor", FOCUS, "-padx",
-                           e.px(1) - anneau, "-pady", e.px(1) - anneau});
+                           e.px(MARGE_TEXTE) - anneau, "-pady", e.px(MARGE_TEXTE) - anneau});
         };
     };
     // Both are one line of the same font: the first tells what the row
@@ -66,7 +67,8 @@ void TouchesFonction::creer_selecteur() {
         interp_.faire({"pack", bouton, "-side", "left", "-padx", echelle_.px(ECART_UNITE)});
     }
     const int marge = echelle_.px(MARGE_UNITE);
-    interp_.faire({"grid", CADRE_RADIO, "-row", RANGEE_UNITE, "-column", 0, "-columnspan", COLONNES, "-padx", 0, "-pady",
+    interp_.faire({"grid", CADRE_RADIO, "-row", RANGEE_UNITE, "-column", PREMIERE_COLONNE, "-columnspan", COLONNES, "-padx",
+                   PADX_PLEINE_LARGEUR, "-pady",
                    widgets::marges(marge + manque / 2, marge + manque - manque / 2)});
 }
 
@@ -97,7 +99,7 @@ void TouchesFonction::creer_touches() {
     };
     int i = 0;
     for (const auto& t : touches) {
-        std::string bouton = widgets::bouton_degrade(interp_, ".", t.texte, t.action, t.c1, t.c2, TEXTE_BOUTON, 16, echelle_);
+        std::string bouton = widgets::bouton_degrade(interp_, ".", t.texte, t.action, t.c1, t.c2, TEXTE_BOUTON, POLICE_TOUCHE, echelle_);
         placer(bouton, PREMIERE_RANGEE_FONCTIONS + i / COLONNES, i % COLONNES, PADY_FONCTION);
         ++i;
     }
@@ -105,7 +107,7 @@ void TouchesFonction::creer_touches() {
 
 void TouchesFonction::creer_bouton_hasard() {
     btn_hasard_ =
-        widgets::bouton_degrade(interp_, ".", "♣", [this] { calculatrice_.hasard(); }, OCRE_BAS, CORAIL_HAUT, TEXTE_BOUTON, 16, echelle_);
+        widgets::bouton_degrade(interp_, ".", "♣", [this] { calculatrice_.hasard(); }, OCRE_BAS, CORAIL_HAUT, TEXTE_BOUTON, POLICE_TOUCHE, echelle_);
     placer(btn_hasard_, PLACE_HASARD.rangee, PLACE_HASARD.colonne, PADY_TEMPS);
     widgets::Tooltip::attacher(interp_, btn_hasard_, TEXTE_HASARD, echelle_);
 }

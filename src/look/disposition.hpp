@@ -11,11 +11,15 @@ struct Place {
 };
 
 // Four columns; the display, the unit selector, the date and the link span
-// all of them.
+// all of them, from the first, with no room at their sides but the
+// display's margin.
 inline constexpr int COLONNES = 4;
+inline constexpr int PREMIERE_COLONNE = 0;
+inline constexpr int PADX_PLEINE_LARGEUR = 0;
 
 inline constexpr int RANGEE_ECRAN = 0;
 inline constexpr int MARGE_ECRAN = 10;
+inline constexpr int BORD_ECRAN = 4;  // its sunken border
 inline constexpr int RANGEE_UNITE = 2;
 inline constexpr int MARGE_UNITE = 5;
 inline constexpr int ECART_UNITE = 5;  // beside each radio button
@@ -41,5 +45,16 @@ inline constexpr int PADY_TEMPS = 1;
 inline constexpr int PREMIERE_RANGEE_PAVE = 8;
 inline constexpr int PADX_PAVE = 6;
 inline constexpr int PADY_PAVE = 2;
+
+// A line of text (the date, the link, a unit's radio button, a tooltip):
+// the room round its text, inside its border.
+inline constexpr int MARGE_TEXTE = 1;
+// The border of the date, the link and a tooltip.
+inline constexpr int BORD_TEXTE = 1;
+
+// A tooltip stands this far right of and below its control's top left
+// corner: just below a gradient button.
+inline constexpr int DECALAGE_INFOBULLE_X = 1;
+inline constexpr int DECALAGE_INFOBULLE_Y = 40;
 
 }  // namespace apparence

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "look/polices.hpp"
+
 // Tcl's object type, opaque here: only tk/ sees <tcl.h>.
 struct Tcl_Obj;
 
@@ -56,4 +58,6 @@ Objet liste(std::initializer_list<std::string_view> mots);
 Objet liste_objets(const std::vector<Objet>& elements);
 // The font description for family `famille` at `taille` points.
 Objet police(std::string_view famille, int taille, std::string_view style = {});
+// The font description of one of the window's named fonts.
+inline Objet police(const apparence::Police& p) { return police(p.famille, p.taille, p.style); }
 }  // namespace tk

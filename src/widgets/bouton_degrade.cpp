@@ -39,7 +39,7 @@ std::array<std::string, BANDES> couleurs_bandes(Rgb16 haut, Rgb16 bas) {
 
 std::string bouton_degrade(const tk::Interp& interp, const std::string& parent, std::string_view texte,
                            std::function<void()> commande, std::string_view c1, std::string_view c2,
-                           std::string_view couleur_texte, int taille, Echelle echelle) {
+                           std::string_view couleur_texte, const apparence::Police& police, Echelle echelle) {
     const int largeur = echelle.px(LARGEUR);
     const int hauteur = echelle.px(HAUTEUR);
     std::string canvas = interp.nouveau_chemin(parent, "bouton");
@@ -53,7 +53,7 @@ std::string bouton_degrade(const tk::Interp& interp, const std::string& parent, 
                       "-outline", c, "-fill", c});
     }
     interp.faire({canvas, "create", "text", largeur / 2, hauteur / 2, "-text", texte, "-fill", couleur_texte,
-                  "-font", tk::police("DejaVu Sans", taille)});
+                  "-font", tk::police(police)});
     std::string nom = interp.commande_de(canvas, [commande = std::move(commande)](const auto&) { commande(); });
     interp.faire({"bind", canvas, "<Button-1>", nom});
     return canvas;

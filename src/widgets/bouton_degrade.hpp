@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "look/palette.hpp"
+#include "look/polices.hpp"
 #include "tk/interp.hpp"
 #include "widgets/echelle.hpp"
 
@@ -33,9 +34,11 @@ std::array<std::string, BANDES> couleurs_bandes(Rgb16 haut, Rgb16 bas);
 // Builds a gradient button as a child of `parent` and returns its canvas
 // path, not yet placed. `c1` is the bottom colour, `c2` the top colour. The
 // action is released when the canvas is destroyed, and it may destroy the
-// very button that runs it. Its size and its stripes follow `echelle`.
+// very button that runs it. Its label is drawn in `police`; its size and its
+// stripes follow `echelle`.
 std::string bouton_degrade(const tk::Interp& interp, const std::string& parent, std::string_view texte,
                            std::function<void()> commande, std::string_view c1, std::string_view c2,
-                           std::string_view couleur_texte = apparence::TEXTE_BOUTON, int taille = 16, Echelle echelle = {});
+                           std::string_view couleur_texte = apparence::TEXTE_BOUTON,
+                           const apparence::Police& police = apparence::POLICE_TOUCHE, Echelle echelle = {});
 
 }  // namespace widgets

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "look/disposition.hpp"
 #include "look/palette.hpp"
+#include "look/polices.hpp"
 
 namespace widgets {
 
@@ -30,13 +32,14 @@ void Tooltip::show() {
     tooltip = fenetre;
     interp_.faire({"wm", "overrideredirect", fenetre, 1});
     // Just below a gradient button, 1 pixel right of its left edge.
-    const long dx = echelle_.px(1);
-    const long dy = echelle_.px(40);
+    const long dx = echelle_.px(apparence::DECALAGE_INFOBULLE_X);
+    const long dy = echelle_.px(apparence::DECALAGE_INFOBULLE_Y);
     interp_.faire({"wm", "geometry", fenetre, "+" + std::to_string(*x + dx) + "+" + std::to_string(*y + dy)});
     std::string label = fenetre + ".label";
     interp_.faire({"label", label, "-text", text, "-background", apparence::INFOBULLE_FOND, "-foreground", apparence::INFOBULLE_TEXTE, "-relief",
-                   "solid", "-borderwidth", echelle_.px(1), "-padx", echelle_.px(1), "-pady", echelle_.px(1),
-                   "-font", tk::police("Arial", 10)});
+                   "solid", "-borderwidth", echelle_.px(apparence::BORD_TEXTE), "-padx", echelle_.px(apparence::MARGE_TEXTE),
+                   "-pady", echelle_.px(apparence::MARGE_TEXTE),
+                   "-font", tk::police(apparence::POLICE_INFOBULLE)});
     interp_.faire({"pack", label});
 }
 

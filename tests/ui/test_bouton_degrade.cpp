@@ -11,8 +11,8 @@ using test::TkTest;
 class BoutonTest : public TkTest {
 protected:
     std::string bouton(const char* texte, const char* c1, const char* c2, const char* couleur = "white",
-                       int taille = 16) {
-        std::string b = widgets::bouton_degrade(*interp_, ".", texte, [this] { ++appuis; }, c1, c2, couleur, taille);
+                       const apparence::Police& police = apparence::POLICE_TOUCHE) {
+        std::string b = widgets::bouton_degrade(*interp_, ".", texte, [this] { ++appuis; }, c1, c2, couleur, police);
         tcl({"grid", b, "-row", 0, "-column", 0});
         update();
         return b;
@@ -66,8 +66,8 @@ TEST_F(BoutonTest, TailleEtBandesALEchelle) {
     };
     for (Cas c : {Cas{1.25, 75, 50}, Cas{1.5, 90, 60}, Cas{2, 120, 80}}) {
         SCOPED_TRACE(c.s);
-        std::string b = widgets::bouton_degrade(*interp_, ".", "Ln", [] {}, "#2F4F6B", "#6FA2D9", "white", 16,
-                                                widgets::Echelle{c.s});
+        std::string b = widgets::bouton_degrade(*interp_, ".", "Ln", [] {}, "#2F4F6B", "#6FA2D9", "white",
+                                                apparence::POLICE_TOUCHE, widgets::Echelle{c.s});
         tcl({"grid", b});
         update();
         EXPECT_EQ(tcl({"winfo", "width", b}), std::to_string(c.largeur));
@@ -111,7 +111,7 @@ TEST_F(BoutonTest, CouleursCalculees) {
 }
 
 TEST_F(BoutonTest, CouleurUniePourLesBoutonsPlats) {
-    std::string b = bouton("00:00", "#6F6A20", "#6F6A20", "white", 12);
+    std::string b = bouton("00:00", "#6F6A20", "#6F6A20", "white", {"DejaVu Sans", 12});
     auto v = items(b);
     for (int i = 0; i < 30; ++i) EXPECT_EQ(tcl({b, "itemcget", v[static_cast<size_t>(i)], "-fill"}), "#6f6a20");
     EXPECT_EQ(tcl({"font", "actual", tcl({b, "itemcget", v[30], "-font"}), "-size"}), "12");

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "app_fixture.hpp"
+#include "look/polices.hpp"
 
 namespace {
 
@@ -119,6 +122,21 @@ TEST_F(AppTest, PolicesInstallees) {
     // "Arial" is served by its metric-compatible twin.
     std::string arial = tcl({"font", "actual", tk::police("Arial", 10), "-family"});
     EXPECT_TRUE(arial == "Arial" || arial == "Liberation Sans") << arial;
+    // Every named font of the window is drawn as named: Tk would silently
+    // take another family for one that is not installed.
+    using namespace apparence;
+    for (const Police& p : {POLICE_ECRAN, POLICE_TOUCHE, POLICE_TEMPS, POLICE_DATE, POLICE_LIEN, POLICE_UNITE,
+                            POLICE_INFOBULLE}) {
+        SCOPED_TRACE(tk::police(p).utf8());
+        const std::string famille = tcl({"font", "actual", tk::police(p), "-family"});
+        if (std::string_view(p.famille) == "Arial")
+            EXPECT_TRUE(famille == "Arial" || famille == "Liberation Sans") << famille;
+        else
+            EXPECT_EQ(famille, p.famille);
+        EXPECT_EQ(tcl({"font", "actual", tk::police(p), "-size"}), std::to_string(p.taille));
+        EXPECT_EQ(tcl({"font", "actual", tk::police(p), "-slant"}),
+                  std::string_view(p.style) == "italic" ? "italic" : "roman");
+    }
 }
 
 TEST_F(AppTest, FermerTermineLaBoucle) {
