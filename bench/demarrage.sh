@@ -27,6 +27,7 @@
 # wall-clock times wait for a processor as well.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
+source "$racine/bench/commun.sh"
 brut=0
 if [ "${1:-}" = "--brut" ]; then brut=1; shift; fi
 programme=$(realpath -m "${1:-$racine/build/src/app/vornicelle}")
@@ -35,21 +36,12 @@ echauffement=${ECHAUFFEMENT:-2}
 [ -x "$programme" ] || { echo "$programme : programme introuvable" >&2; exit 1; }
 # The build folder the program comes from: its build type, and the default
 # measuring tool built beside it.
-construction=
-d=$(dirname "$programme")
-while [ "$d" != / ]; do
-  if [ -f "$d/CMakeCache.txt" ]; then construction=$d; break; fi
-  d=$(dirname "$d")
-done
-mesure=$(realpath -m "${MESURE:-${construction:-$racine/build}/bench/mesure_demarrage}")
-[ -x "$mesure" ] || { echo "construisez d'abord la cible mesure_demarrage ($mesure)" >&2; exit 1; }
+trouver_mesure "$programme"
 [[ "$tours" =~ ^[1-9][0-9]*$ ]] || { echo "nombre de tours invalide : $tours" >&2; exit 2; }
 
-if [ -z "${DISPLAY:-}" ]; then
-  args=("$programme" "$tours")
-  [ $brut -eq 1 ] && args=(--brut "${args[@]}")
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" "${args[@]}"
-fi
+args=("$programme" "$tours")
+[ $brut -eq 1 ] && args=(--brut "${args[@]}")
+sous_xvfb "$0" "${args[@]}"
 
 # A program just built still has pages waiting to be written out, which
 # smaps counts as dirty, in its private memory: write them out first.
@@ -93,8 +85,7 @@ done
 n_prog=$(awk '$2 == "vornicelle"' "$dossier/echantillons.txt" | wc -l)
 n_wish=$(awk '$2 == "wish"' "$dossier/echantillons.txt" | wc -l)
 
-type=inconnu
-[ -n "$construction" ] && type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$construction/CMakeCache.txt")
+type=$(type_construction)
 echo "date : $(date '+%Y-%m-%d %H:%M %Z') ; charge : $(cut -d' ' -f1-3 /proc/loadavg) sur $(nproc) cœurs ; construction : ${type:-sans type}"
 echo "programme : $programme"
 echo "échantillons : $n_prog vornicelle, $n_wish wish ($tours tours après $echauffement d'échauffement)"

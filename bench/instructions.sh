@@ -29,24 +29,16 @@
 # ratio of the totals (program / wish).
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
+source "$racine/bench/commun.sh"
 programme=$(realpath -m "${1:-$racine/build/src/app/vornicelle}")
 tours=${2:-3}
 [ -x "$programme" ] || { echo "$programme : programme introuvable" >&2; exit 1; }
 [[ "$tours" =~ ^[1-9][0-9]*$ ]] || { echo "nombre de tours invalide : $tours" >&2; exit 2; }
 command -v valgrind >/dev/null && command -v callgrind_annotate >/dev/null ||
   { echo "valgrind absent (paquet valgrind)" >&2; exit 1; }
-construction=
-d=$(dirname "$programme")
-while [ "$d" != / ]; do
-  if [ -f "$d/CMakeCache.txt" ]; then construction=$d; break; fi
-  d=$(dirname "$d")
-done
-mesure=$(realpath -m "${MESURE:-${construction:-$racine/build}/bench/mesure_demarrage}")
-[ -x "$mesure" ] || { echo "construisez d'abord la cible mesure_demarrage ($mesure)" >&2; exit 1; }
+trouver_mesure "$programme"
 
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" "$programme" "$tours"
-fi
+sous_xvfb "$0" "$programme" "$tours"
 
 dossier=$(mktemp -d)
 trap 'rm -rf "$dossier"' EXIT
@@ -88,8 +80,7 @@ for tour in $(seq 1 "$tours"); do
   done
 done
 
-type=inconnu
-[ -n "$construction" ] && type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$construction/CMakeCache.txt")
+type=$(type_construction)
 echo "date : $(date '+%Y-%m-%d %H:%M %Z') ; charge : $(cut -d' ' -f1-3 /proc/loadavg) sur $(nproc) cœurs ; construction : ${type:-sans type} ; utilisateur : $(id -un)"
 echo "programme : $programme"
 echo "tour côté départ total ${parties[*]}"

@@ -1,0 +1,36 @@
+# What the benchmarks demarrage.sh and instructions.sh share; they source it
+# after setting `racine`, the top of the source tree.
+
+# trouver_mesure PROGRAM: sets `construction`, the build folder PROGRAM comes
+# from (the nearest folder above it that holds a CMakeCache.txt, empty when
+# there is none), and `mesure`, the measuring tool: $MESURE, else
+# bench/mesure_demarrage in that build folder (or in build/). Stops the
+# script when the tool is not there.
+trouver_mesure() {
+  construction=
+  local d
+  d=$(dirname "$1")
+  while [ "$d" != / ]; do
+    if [ -f "$d/CMakeCache.txt" ]; then construction=$d; break; fi
+    d=$(dirname "$d")
+  done
+  mesure=$(realpath -m "${MESURE:-${construction:-$racine/build}/bench/mesure_demarrage}")
+  [ -x "$mesure" ] || { echo "construisez d'abord la cible mesure_demarrage ($mesure)" >&2; exit 1; }
+}
+
+# sous_xvfb SCRIPT ARGS...: without a display, runs SCRIPT ARGS again in its
+# place under a fresh Xvfb at 96 dpi; with one, returns.
+sous_xvfb() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$@"
+}
+
+# The build type of `construction` for the report: "inconnu" without a
+# build folder, empty when its cache names none.
+type_construction() {
+  if [ -n "$construction" ]; then
+    sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$construction/CMakeCache.txt"
+  else
+    echo inconnu
+  fi
+}
