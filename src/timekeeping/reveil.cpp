@@ -18,16 +18,11 @@ using unicode::sans_blancs_autour;
 // A whole number: an optional sign, then one or more decimal digits of any
 // script (Unicode Nd). Nothing else, and nothing beyond the range of int.
 std::optional<int> lire_entier(std::string_view s) {
-    bool negatif = false;
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-        negatif = s[0] == '-';
-        s.remove_prefix(1);
-    }
-    const unsigned long long limite = negatif ? -static_cast<long long>(INT_MIN) : INT_MAX;
-    const auto v = unicode::lire_chiffres(s, limite);
+    constexpr unicode::ReglesEntier REGLES{INT_MIN, INT_MAX, unicode::ChiffresAdmis::unicode,
+                                           unicode::BlancsAdmis::aucun};
+    const auto v = unicode::lire_entier(s, REGLES);
     if (!v) return std::nullopt;
-    const auto absolu = static_cast<long long>(*v);
-    return static_cast<int>(negatif ? -absolu : absolu);
+    return static_cast<int>(*v);
 }
 
 std::vector<std::string_view> decouper(std::string_view s, char separateur) {
