@@ -42,12 +42,6 @@ std::optional<std::int64_t> minutes_secondes(std::u32string_view s, char32_t sep
     return *m * 60 + *sec;
 }
 
-std::string deux_chiffres(std::int64_t v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02lld", static_cast<long long>(v));
-    return buf;
-}
-
 // A whole double in decimal, zero-filled to two digits ("-0" never shows).
 std::string minutes_texte(double m) {
     char buf[400];
@@ -81,6 +75,8 @@ std::int64_t duree_demandee(std::string_view champ, std::int64_t minuteur_duree)
     // Unreadable, or too long to run (see DUREE_MAX): the default.
     return d && *d <= DUREE_MAX ? *d : DUREE_DEFAUT;
 }
+
+using systeme::deux_chiffres;
 
 std::string etiquette_minuteur(std::int64_t minuteur_duree) {
     std::int64_t d = minuteur_duree > 0 ? minuteur_duree : DUREE_DEFAUT;

@@ -43,8 +43,7 @@ void signaler(const std::string& raison) {
 }  // namespace
 
 std::string texte_heure_reveil(HeureReveil h, char separateur) {
-    auto deux = [](int v) { return (v >= 0 && v <= 9 ? "0" : "") + std::to_string(v); };
-    return deux(h.heure) + separateur + deux(h.minute);
+    return systeme::deux_chiffres(h.heure) + separateur + systeme::deux_chiffres(h.minute);
 }
 
 std::optional<HeureReveil> lire_heure_saisie(std::string_view texte) {
