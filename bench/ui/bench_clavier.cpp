@@ -70,7 +70,7 @@ struct Fenetre {
     std::string sept;  // the "7" key
 
     Fenetre(const tk::Interp& ip, const std::string& home, son::Relais* relais)
-        : interp(ip), application(interp, {horloge, minuterie, sons, enfants, home}) {
+        : interp(ip), application(interp, {horloge, minuterie, sons, enfants, home, temps::REVEIL_FILE, {}}) {
         if (relais) relaye = std::make_unique<son::LecteurPlay>(enfants, relais);
         application.demarrer();
         update();

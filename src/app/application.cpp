@@ -15,13 +15,9 @@ constexpr std::array<const char*, 12> MOIS{"janv", "févr", "mars", "avri", "mai
                                            "juil", "août", "sept", "octo", "nove", "déce"};
 constexpr int DELAI_DATE_MS = 20000;
 
-std::string deux_chiffres(int v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", v);
-    return buf;
-}
-
 }  // namespace
+
+using systeme::deux_chiffres;
 
 std::string texte_date(const systeme::HeureLocale& h) {
     std::string s = JOURS[static_cast<size_t>(h.jour_semaine % 7)];

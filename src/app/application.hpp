@@ -34,6 +34,8 @@ struct Services {
     son::Sons& sons;
     systeme::Enfants& enfants;  // children that are started and not waited for
     std::string home;       // the user's home directory
+    std::string fichier_reveil;  // the alarm's state file
+    son::Ressources donnees;     // where the packaged data files are found
     Question question = {};  // the close question while an alarm is armed; empty: Tk's own box
 };
 
@@ -90,7 +92,7 @@ private:
                               boutons_temps_};
     temps::Chronometre chrono_{ecran_, services_.horloge, services_.planificateur, boutons_temps_};
     temps::Reveil reveil_{ecran_, services_.horloge, services_.planificateur, services_.sons, nom_appli,
-                          bouton_reveil_};
+                          services_.fichier_reveil, services_.donnees, bouton_reveil_};
     // The calculator's rules on the field, which the keys call.
     noyau::Calculatrice calculatrice_{ecran_, *this, services_.sons};
     Clavier clavier_{interp_, calculatrice_, echelle_};  // the keypad and the keyboard mapping

@@ -79,8 +79,12 @@ int main(int argc, char** argv) {
     tk::MinuterieTcl minuterie;
     systeme::HorlogeSysteme horloge;
     systeme::Enfants enfants(minuterie);
-    son::LecteurPlay sons(enfants, relais.get());
-    app::Application application(interp, {horloge, minuterie, sons, enfants, dossier_personnel()});
+    // The alarm's state in the working directory, the data files in the
+    // resource directory, decided afresh at every lookup.
+    const son::Ressources donnees{};
+    son::LecteurPlay sons(enfants, relais.get(), donnees);
+    app::Application application(interp,
+                                 {horloge, minuterie, sons, enfants, dossier_personnel(), temps::REVEIL_FILE, donnees});
     application.demarrer();
     session.boucle();
     return 0;

@@ -48,11 +48,7 @@ bool egal_sans_casse(std::string_view texte, std::string_view mot) {
 
 // <nombre> = ["+" | "-"] (<litteral> | "inf" | "infinity" | "nan")
 std::optional<double> lire_forme(std::string_view t) {
-    bool negatif = false;
-    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
-        negatif = t[0] == '-';
-        t.remove_prefix(1);
-    }
+    const bool negatif = unicode::retirer_signe(t);
     double valeur;
     if (egal_sans_casse(t, "inf") || egal_sans_casse(t, "infinity")) {
         valeur = std::numeric_limits<double>::infinity();

@@ -14,27 +14,40 @@ namespace son {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The folder, "/" and the name, as they stand: a name that begins with "/"
+// must not replace the folder, as path's operator/ would.
+std::string dans(std::string chemin, std::string_view nom) {
+    if (chemin.empty() || chemin.back() != '/') chemin += '/';
+    chemin += nom;
+    return chemin;
+}
+
+}  // namespace
+
+std::string resource_path(std::string_view relative_path, const fs::path& installe, const fs::path& courant) {
+    std::error_code ec;
+    fs::path dossier = courant;
+    if (!installe.empty() && fs::is_regular_file(installe / "vornicelle.wav", ec)) {
+        dossier = fs::weakly_canonical(installe, ec);
+        if (ec) dossier = installe.lexically_normal();
+    }
+    return dans(dossier.string(), relative_path);
+}
+
 std::string resource_path(std::string_view relative_path) {
     std::error_code ec;
-    fs::path dossier;
+    fs::path installe;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path donnees = exe.parent_path() / VORNICELLE_DATADIR_RELATIF;
-        if (fs::is_regular_file(donnees / "vornicelle.wav", ec)) {
-            dossier = fs::weakly_canonical(donnees, ec);
-            if (ec) dossier = donnees.lexically_normal();
-        }
-    }
-    if (dossier.empty()) {
-        dossier = fs::current_path(ec);
-        if (ec) dossier = ".";  // the working directory is gone: relative is all that is left
-    }
-    // The directory, "/" and the name, as they stand: a name that begins
-    // with "/" must not replace the directory, as path's operator/ would.
-    std::string chemin = dossier.string();
-    if (chemin.empty() || chemin.back() != '/') chemin += '/';
-    chemin += relative_path;
-    return chemin;
+    if (!ec) installe = exe.parent_path() / VORNICELLE_DATADIR_RELATIF;
+    fs::path courant = fs::current_path(ec);
+    if (ec) courant = ".";  // the working directory is gone: relative is all that is left
+    return resource_path(relative_path, installe, courant);
+}
+
+std::string Ressources::chemin(std::string_view nom) const {
+    return dossier_ ? dans(*dossier_, nom) : resource_path(nom);
 }
 
 std::string texte_secondes(double v) {
@@ -60,7 +73,7 @@ std::optional<std::vector<std::string>> arguments_play(std::string_view nom, con
 }
 
 void LecteurPlay::joue_son(std::string_view nom) {
-    auto argv = arguments_play(nom, resource_path("vornicelle.wav"));
+    auto argv = arguments_play(nom, ressources_.chemin("vornicelle.wav"));
     if (!argv) return;
     if (relais_ && relais_->lancer(*argv)) return;
     systeme::Lancement options;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,25 @@ inline constexpr std::array<Segment, 3> SONS{{
 // directory made absolute. Decided afresh at every call.
 std::string resource_path(std::string_view relative_path);
 
+// The same decision with both folders given: `installe`, the folder where
+// the package would have placed its data files, when it holds
+// "vornicelle.wav" (an empty path: none); else `courant`.
+std::string resource_path(std::string_view relative_path, const std::filesystem::path& installe,
+                          const std::filesystem::path& courant);
+
+// Where the packaged data files are looked up: by default the resource
+// directory, decided afresh at every lookup; or one given folder.
+class Ressources {
+public:
+    Ressources() = default;
+    explicit Ressources(std::string dossier) : dossier_(std::move(dossier)) {}
+    // The path of file `nom` there: the folder, "/" and the name.
+    std::string chemin(std::string_view nom) const;
+
+private:
+    std::optional<std::string> dossier_;
+};
+
 // Shortest decimal text of `v` with at least one digit after the point.
 std::string texte_secondes(double v);
 
@@ -50,12 +70,14 @@ public:
 // sound goes on.
 class LecteurPlay final : public Sons {
 public:
-    explicit LecteurPlay(systeme::Enfants& enfants, Relais* relais = nullptr) : enfants_(enfants), relais_(relais) {}
+    explicit LecteurPlay(systeme::Enfants& enfants, Relais* relais = nullptr, Ressources ressources = {})
+        : enfants_(enfants), relais_(relais), ressources_(std::move(ressources)) {}
     void joue_son(std::string_view nom) override;
 
 private:
     systeme::Enfants& enfants_;
     Relais* relais_;
+    Ressources ressources_;  // where vornicelle.wav is
 };
 
 }  // namespace son

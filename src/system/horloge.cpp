@@ -1,9 +1,16 @@
 #include "system/horloge.hpp"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 
 namespace systeme {
+
+std::string deux_chiffres(long long v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02lld", v);
+    return buf;
+}
 
 double HorlogeSysteme::maintenant() const {
     using namespace std::chrono;

@@ -2,6 +2,8 @@
 // without real time passing.
 #pragma once
 
+#include <string>
+
 namespace systeme {
 
 // Local calendar time, as the date line and the alarm read it.
@@ -20,6 +22,11 @@ public:
     virtual double maintenant() const = 0;
     virtual HeureLocale locale() const = 0;
 };
+
+// A field of a time or a date (hours, minutes, seconds, day) in decimal,
+// zero-filled to two digits: 7 gives "07", 30 "30"; a wider value or a
+// negative one shows as it stands ("123", "-5").
+std::string deux_chiffres(long long v);
 
 // The real wall clock (std::chrono::system_clock and the local time zone).
 class HorlogeSysteme final : public Horloge {

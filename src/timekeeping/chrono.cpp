@@ -20,8 +20,8 @@ int petit_entier(double v) { return std::isfinite(v) && std::fabs(v) < 100 ? sta
 std::string lecture(double minutes, int secondes, int dixiemes) {
     // The minutes are a whole double, printed exactly with no upper limit.
     char buf[400];
-    std::snprintf(buf, sizeof buf, "⏱ %02.0f:%02d.%d", minutes + 0.0, secondes, dixiemes);
-    return buf;
+    std::snprintf(buf, sizeof buf, "%02.0f", minutes + 0.0);
+    return "⏱ " + std::string(buf) + ":" + systeme::deux_chiffres(secondes) + "." + std::to_string(dixiemes);
 }
 
 }  // namespace

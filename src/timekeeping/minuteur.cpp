@@ -42,12 +42,6 @@ std::optional<std::int64_t> minutes_secondes(std::u32string_view s, char32_t sep
     return *m * 60 + *sec;
 }
 
-std::string deux_chiffres(std::int64_t v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02lld", static_cast<long long>(v));
-    return buf;
-}
-
 // A whole double in decimal, zero-filled to two digits ("-0" never shows).
 std::string minutes_texte(double m) {
     char buf[400];
@@ -82,6 +76,8 @@ std::int64_t duree_demandee(std::string_view champ, std::int64_t minuteur_duree)
     return d && *d <= DUREE_MAX ? *d : DUREE_DEFAUT;
 }
 
+using systeme::deux_chiffres;
+
 std::string etiquette_minuteur(std::int64_t minuteur_duree) {
     std::int64_t d = minuteur_duree > 0 ? minuteur_duree : DUREE_DEFAUT;
     return std::to_string(d / 60) + "." + deux_chiffres(d % 60);
@@ -96,22 +92,9 @@ std::string lecture_minuteur(double restant) {
 std::optional<std::int64_t> lire_duree_stockee(std::string_view contenu) {
     // An ill-formed byte anywhere makes the whole content no duration: it is
     // not skipped, which would read "4\xFF2" as 42.
-    const std::optional<std::u32string> s = unicode::points(contenu);
-    if (!s) return std::nullopt;
-    std::u32string_view v = unicode::sans_blancs_autour(*s);
-    bool negatif = false;
-    if (!v.empty() && (v.front() == U'+' || v.front() == U'-')) {
-        negatif = v.front() == U'-';
-        v.remove_prefix(1);
-    }
-    if (v.empty()) return std::nullopt;
-    std::int64_t n = 0;
-    for (char32_t c : v) {
-        if (c < U'0' || c > U'9') return std::nullopt;
-        n = n * 10 + (c - U'0');
-        if (n > DUREE_MAX) return std::nullopt;
-    }
-    return negatif ? -n : n;
+    constexpr unicode::ReglesEntier REGLES{-DUREE_MAX, DUREE_MAX, unicode::ChiffresAdmis::ascii,
+                                           unicode::BlancsAdmis::autour};
+    return unicode::lire_entier(contenu, REGLES);
 }
 
 std::int64_t secondes_entieres(double s) {

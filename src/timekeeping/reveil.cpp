@@ -18,16 +18,11 @@ using unicode::sans_blancs_autour;
 // A whole number: an optional sign, then one or more decimal digits of any
 // script (Unicode Nd). Nothing else, and nothing beyond the range of int.
 std::optional<int> lire_entier(std::string_view s) {
-    bool negatif = false;
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-        negatif = s[0] == '-';
-        s.remove_prefix(1);
-    }
-    const unsigned long long limite = negatif ? -static_cast<long long>(INT_MIN) : INT_MAX;
-    const auto v = unicode::lire_chiffres(s, limite);
+    constexpr unicode::ReglesEntier REGLES{INT_MIN, INT_MAX, unicode::ChiffresAdmis::unicode,
+                                           unicode::BlancsAdmis::aucun};
+    const auto v = unicode::lire_entier(s, REGLES);
     if (!v) return std::nullopt;
-    const auto absolu = static_cast<long long>(*v);
-    return static_cast<int>(negatif ? -absolu : absolu);
+    return static_cast<int>(*v);
 }
 
 std::vector<std::string_view> decouper(std::string_view s, char separateur) {
@@ -48,8 +43,7 @@ void signaler(const std::string& raison) {
 }  // namespace
 
 std::string texte_heure_reveil(HeureReveil h, char separateur) {
-    auto deux = [](int v) { return (v >= 0 && v <= 9 ? "0" : "") + std::to_string(v); };
-    return deux(h.heure) + separateur + deux(h.minute);
+    return systeme::deux_chiffres(h.heure) + separateur + systeme::deux_chiffres(h.minute);
 }
 
 std::optional<HeureReveil> lire_heure_saisie(std::string_view texte) {
@@ -98,12 +92,14 @@ std::optional<std::string> ecrire_fichier_reveil(const std::string& nom, std::st
 }
 
 Reveil::Reveil(Affichage& affichage, const systeme::Horloge& horloge, systeme::Planificateur& planificateur, son::Sons& sons,
-               std::string nom_appli, VueReveil& vue, ServiceAt* at)
+               std::string nom_appli, std::string fichier, son::Ressources ressources, VueReveil& vue, ServiceAt* at)
     : affichage_(affichage),
       horloge_(horloge),
       planificateur_(planificateur),
       sons_(sons),
       nom_appli_(std::move(nom_appli)),
+      fichier_(std::move(fichier)),
+      ressources_(std::move(ressources)),
       vue_(vue),
       at_systeme_(at ? nullptr : std::make_unique<AtSysteme>(planificateur_, horloge_)),
       at_(at ? at : at_systeme_.get()),
@@ -124,7 +120,7 @@ std::string Reveil::infobulle() const {
     return " Réveil à " + texte_heure_reveil(etat_.heure, ':') + m + " ";
 }
 
-std::string Reveil::ligne_job() const { return ligne_aplay(son::resource_path("alarme.wav")); }
+std::string Reveil::ligne_job() const { return ligne_aplay(ressources_.chemin("alarme.wav")); }
 
 void Reveil::retirer_jobs() {
     at_->retirer(texte_heure_reveil(etat_.heure, ':'), ligne_job(), [](const std::optional<std::string>& erreur) {
@@ -186,7 +182,7 @@ void Reveil::sauvegarder_reveil() {
     // Whatever an earlier hand-over says from now on is past history.
     const unsigned sauvegarde = ++etat_.sauvegardes;
     etat_.sans_tache_at = false;
-    if (auto erreur = ecrire_fichier_reveil(REVEIL_FILE, texte_etat_reveil(etat_))) {
+    if (auto erreur = ecrire_fichier_reveil(fichier_, texte_etat_reveil(etat_))) {
         signaler(*erreur);
         etat_.non_enregistre = true;
         return;
@@ -213,7 +209,7 @@ void Reveil::fin_remise(unsigned sauvegarde, bool echec) {
 void Reveil::charger_reveil() {
     std::optional<EtatReveil> etat;
     // Any length is read; a folder, a named pipe or a device reads as no file.
-    if (auto contenu = systeme::lire_fichier(REVEIL_FILE)) etat = lire_etat_reveil(*contenu);
+    if (auto contenu = systeme::lire_fichier(fichier_)) etat = lire_etat_reveil(*contenu);
     if (!etat) {
         etat_.actif = false;
         etat_.heure = HeureReveil{};

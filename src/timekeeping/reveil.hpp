@@ -17,7 +17,8 @@
 
 namespace temps {
 
-// Relative on purpose: the state lives in the current working directory.
+// The state file the program uses. Relative on purpose: the state lives in
+// the current working directory.
 inline constexpr const char* REVEIL_FILE = "vornicelle_reveil.txt";
 inline constexpr int DELAI_REVEIL_MS = 1000;
 
@@ -70,11 +71,14 @@ public:
 
 class Reveil {
 public:
-    // `at` is the system's scheduler, which receives the job at each
-    // arming and gives it back at a disarming; without one, the real `at`
-    // (AtSysteme on the alarm's own timers).
+    // `fichier` is the state file (the program's: REVEIL_FILE), and
+    // `ressources` where the job finds "alarme.wav". `at` is the system's
+    // scheduler, which receives the job at each arming and gives it back at
+    // a disarming; without one, the real `at` (AtSysteme on the alarm's own
+    // timers).
     Reveil(Affichage& affichage, const systeme::Horloge& horloge, systeme::Planificateur& planificateur, son::Sons& sons,
-           std::string nom_appli, VueReveil& vue, ServiceAt* at = nullptr);
+           std::string nom_appli, std::string fichier, son::Ressources ressources, VueReveil& vue,
+           ServiceAt* at = nullptr);
     Reveil(const Reveil&) = delete;
     Reveil& operator=(const Reveil&) = delete;
     ~Reveil();
@@ -132,6 +136,8 @@ private:
     systeme::Planificateur& planificateur_;
     son::Sons& sons_;
     std::string nom_appli_;
+    std::string fichier_;
+    son::Ressources ressources_;
     VueReveil& vue_;
     EtatReveil etat_;
     std::unique_ptr<AtSysteme> at_systeme_;  // when no scheduler is given

@@ -128,4 +128,19 @@ std::optional<std::uint64_t> lire_chiffres(std::string_view utf8, std::uint64_t 
     return v;
 }
 
+std::optional<std::int64_t> lire_entier(std::string_view utf8, const ReglesEntier& regles) {
+    std::string_view t = regles.blancs == BlancsAdmis::autour ? sans_blancs_autour(utf8) : utf8;
+    const bool negatif = retirer_signe(t);
+    if (regles.chiffres == ChiffresAdmis::ascii &&
+        std::any_of(t.begin(), t.end(), [](char c) { return c < '0' || c > '9'; }))
+        return std::nullopt;
+    // The magnitude of min, computed without overflow even for INT64_MIN.
+    const std::uint64_t max = negatif ? static_cast<std::uint64_t>(-(regles.min + 1)) + 1
+                                      : static_cast<std::uint64_t>(regles.max);
+    const auto v = lire_chiffres(t, max);
+    if (!v) return std::nullopt;
+    if (!negatif) return static_cast<std::int64_t>(*v);
+    return *v == 0 ? 0 : -static_cast<std::int64_t>(*v - 1) - 1;
+}
+
 }  // namespace unicode

@@ -47,4 +47,40 @@ std::optional<std::uint64_t> lire_chiffres(std::u32string_view s, std::uint64_t 
 // an ill-formed byte or a text longer than 2^31 - 1 bytes.
 std::optional<std::uint64_t> lire_chiffres(std::string_view utf8, std::uint64_t max);
 
+// Takes an optional "+" or "-" off the front of the text; true for "-".
+// These two ASCII characters are the only signs (U+2212 MINUS SIGN is none).
+template <class Car>
+bool retirer_signe(std::basic_string_view<Car>& texte) {
+    if (texte.empty() || (texte.front() != Car('+') && texte.front() != Car('-'))) return false;
+    const bool negatif = texte.front() == Car('-');
+    texte.remove_prefix(1);
+    return negatif;
+}
+
+// Which decimal digits a whole number may be written with.
+enum class ChiffresAdmis {
+    ascii,    // "0" to "9" alone
+    unicode,  // any script's (Nd), mixed scripts allowed
+};
+
+// Whether white space may surround a whole number.
+enum class BlancsAdmis {
+    aucun,    // none: the text is the number and nothing else
+    autour,   // Unicode white space at either end is skipped
+};
+
+// What a reader of whole numbers accepts; `min` <= 0 <= `max`.
+struct ReglesEntier {
+    std::int64_t min;
+    std::int64_t max;
+    ChiffresAdmis chiffres;
+    BlancsAdmis blancs;
+};
+
+// <entier> = [<blancs>] ["+" | "-"] <chiffre> {<chiffre>} [<blancs>]
+// A whole number in UTF-8 ("-0" is 0); nothing for anything else, for an
+// ill-formed byte, for a value outside [min, max], or for more than
+// 2^31 - 1 bytes after the sign.
+std::optional<std::int64_t> lire_entier(std::string_view utf8, const ReglesEntier& regles);
+
 }  // namespace unicode

@@ -47,14 +47,14 @@ void AppTest::SetUp() {
     char modele[] = "/tmp/vornicelle-test-XXXXXX";
     ASSERT_NE(mkdtemp(modele), nullptr);
     dossier_ = modele;
-    fs::current_path(dossier_);
     setenv("PATH", (std::string(VORNICELLE_FAKE_BIN) + ":" + environnement_->path()).c_str(), 1);
     setenv("HOME", dossier_.c_str(), 1);
     setenv("VORNICELLE_TEST_LOG", (dossier_ / "journal.txt").c_str(), 1);
     horloge_.heure = systeme::HeureLocale{9, 7, 0, 5, 1};
     planificateur_ = std::make_unique<PlanificateurVirtuel>(&horloge_);
     enfants_ = std::make_unique<systeme::Enfants>(*planificateur_);
-    sons_ = std::make_unique<son::LecteurPlay>(*enfants_);
+    donnees_ = son::Ressources(fs::canonical(dossier_).string());
+    sons_ = std::make_unique<son::LecteurPlay>(*enfants_, nullptr, donnees_);
 }
 
 void AppTest::TearDown() {
@@ -71,9 +71,13 @@ void AppTest::TearDown() {
     if (!dossier_.empty()) fs::remove_all(dossier_, ec);
 }
 
+app::Services AppTest::services(systeme::Horloge& horloge, systeme::Planificateur& planificateur) {
+    return app::Services{horloge, planificateur, *sons_, *enfants_, dossier_.string(), fichier_reveil(), donnees_};
+}
+
 void AppTest::demarrer() {
     application_ = std::make_unique<ApplicationSuivie>(
-        *interp_, app::Services{horloge_, *planificateur_, *sons_, *enfants_, dossier_.string()}, remises_);
+        *interp_, services(horloge_, *planificateur_), remises_);
     application_->demarrer();
     update();
 }
@@ -95,7 +99,7 @@ std::vector<std::string> AppTest::attendre_journal(std::size_t n) const {
 }
 
 std::string AppTest::ligne_son(const std::string& nom) const {
-    auto argv = son::arguments_play(nom, son::resource_path("vornicelle.wav"));
+    auto argv = son::arguments_play(nom, donnees_.chemin("vornicelle.wav"));
     std::string ligne;
     if (!argv) return ligne;
     for (size_t i = 1; i < argv->size(); ++i) ligne += (i > 1 ? " " : "") + (*argv)[i];

@@ -1,6 +1,7 @@
 // The whole application built on real Tk in a real X server, with a fixed
 // clock, virtual timers and the fake programs of fake-bin/ first on PATH.
-// HOME and the working directory are a fresh temporary folder.
+// HOME, the data folder and the alarm's state file's folder are a fresh
+// temporary folder; the working directory is left as it is.
 #pragma once
 
 #include <filesystem>
@@ -53,6 +54,10 @@ protected:
     // Builds the application (an ApplicationSuivie recording into
     // `remises_`) and runs its start-up.
     void demarrer();
+    // The services of the application built on `horloge` and `planificateur`,
+    // with the paths of the temporary folder.
+    app::Services services(systeme::Horloge& horloge, systeme::Planificateur& planificateur);
+    std::string fichier_reveil() const { return (dossier_ / temps::REVEIL_FILE).string(); }
     // The lines the fake programs recorded so far.
     std::vector<std::string> journal() const;
     // Waits (up to about 5 s) until the fake programs have recorded at
@@ -68,7 +73,8 @@ protected:
     std::string texte() { return ecran().texte(); }
     std::string option_ecran(const std::string& option) { return tcl({".ecran", "cget", option}); }
 
-    std::filesystem::path dossier_;  // HOME and working directory
+    std::filesystem::path dossier_;  // HOME, and where the data files and the alarm's state are
+    son::Ressources donnees_;        // the same folder, made absolute
     std::optional<EnvironnementSauve> environnement_;  // put back in TearDown
     HorlogeFixe horloge_;
     std::unique_ptr<PlanificateurVirtuel> planificateur_;

@@ -103,7 +103,8 @@ protected:
     // tools (the fake `at` on PATH first), followed on the virtual timers.
     temps::Reveil& creer(bool vrai_at = false) {
         temps::ServiceAt* at = vrai_at ? static_cast<temps::ServiceAt*>(&at_systeme_) : &at_;
-        reveil_ = std::make_unique<temps::Reveil>(affichage_, horloge_, planificateur_, sons_, NOM_APPLI, vue_, at);
+        reveil_ = std::make_unique<temps::Reveil>(affichage_, horloge_, planificateur_, sons_, NOM_APPLI,
+                                                 temps::REVEIL_FILE, son::Ressources{}, vue_, at);
         vue_.reveil = reveil_.get();
         return *reveil_;
     }
@@ -706,7 +707,8 @@ TEST_F(ReveilTest, FermetureDemandeSeulementSiArme) {
         return true;
     };
     reveil_.reset();
-    reveil_ = std::make_unique<temps::Reveil>(affichage_, horloge_, planificateur_, sons_, NOM_APPLI, vue);
+    reveil_ = std::make_unique<temps::Reveil>(affichage_, horloge_, planificateur_, sons_, NOM_APPLI, temps::REVEIL_FILE,
+                                               son::Ressources{}, vue);
     reveil_->charger_reveil();
     ASSERT_TRUE(reveil_->reveil_actif());
     EXPECT_TRUE(reveil_->confirmer_fermeture());

@@ -175,7 +175,7 @@ class TempsReelTest : public BoutonsTempsTest {
 protected:
     void demarrer_reel() {
         application_ = std::make_unique<app::Application>(
-            *interp_, app::Services{horloge_reelle_, minuterie_, *sons_, *enfants_, dossier_.string()});
+            *interp_, services(horloge_reelle_, minuterie_));
         application_->demarrer();
         update();
     }

@@ -19,7 +19,7 @@ class ReveilTest : public test::AppTest {
 protected:
     // Start-up with the close question answered here, recorded.
     void demarrer_avec_question(bool reponse) {
-        app::Services s{horloge_, *planificateur_, *sons_, *enfants_, dossier_.string()};
+        app::Services s = services(horloge_, *planificateur_);
         s.question = [this, reponse](const std::string& titre, const std::string& message) {
             questions_.push_back(titre + "|" + message);
             return reponse;

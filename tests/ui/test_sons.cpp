@@ -64,16 +64,28 @@ protected:
 
 TEST_F(SonsTest, CheminDesRessourcesDansLeDossierCourant) {
     // The test program is not installed: the working directory, absolute.
-    const fs::path ici = fs::canonical(dossier_);
+    const fs::path ici = fs::current_path();
     EXPECT_EQ(son::resource_path("vornicelle.wav"), (ici / "vornicelle.wav").string());
     EXPECT_EQ(son::resource_path("alarme.wav"), (ici / "alarme.wav").string());
-    // Decided afresh at every call.
-    fs::create_directory(dossier_ / "ailleurs");
-    fs::current_path(dossier_ / "ailleurs");
-    EXPECT_EQ(son::resource_path("vornicelle.wav"), (ici / "ailleurs" / "vornicelle.wav").string());
-    fs::current_path("/");
-    EXPECT_EQ(son::resource_path("alarme.wav"), "/alarme.wav");
-    fs::current_path(dossier_);
+    EXPECT_EQ(son::Ressources().chemin("alarme.wav"), (ici / "alarme.wav").string());
+    // With both folders given: the working directory while the installed
+    // folder lacks vornicelle.wav, that folder once it holds it, decided
+    // afresh at every call; "/" is never doubled.
+    const fs::path installe = fs::canonical(dossier_) / "share" / "vornicelle";
+    const fs::path ailleurs = dossier_ / "ailleurs";
+    fs::create_directories(installe);
+    EXPECT_EQ(son::resource_path("vornicelle.wav", installe, ailleurs), (ailleurs / "vornicelle.wav").string());
+    EXPECT_EQ(son::resource_path("alarme.wav", installe, "/"), "/alarme.wav");
+    EXPECT_EQ(son::resource_path("alarme.wav", "", "/"), "/alarme.wav");
+    std::ofstream(installe / "vornicelle.wav") << "RIFF";
+    EXPECT_EQ(son::resource_path("alarme.wav", installe, "/"), (installe / "alarme.wav").string());
+    EXPECT_EQ(son::resource_path("alarme.wav", installe / "." / ".." / "vornicelle", "/"),
+              (installe / "alarme.wav").string());
+    fs::remove(installe / "vornicelle.wav");
+    EXPECT_EQ(son::resource_path("alarme.wav", installe, ailleurs), (ailleurs / "alarme.wav").string());
+    // A given data folder, as it stands.
+    EXPECT_EQ(son::Ressources("/opt/données").chemin("alarme.wav"), "/opt/données/alarme.wav");
+    EXPECT_EQ(son::Ressources("/").chemin("alarme.wav"), "/alarme.wav");
 }
 
 TEST_F(SonsTest, JoueSonLanceLeLecteur) {

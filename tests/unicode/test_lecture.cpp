@@ -162,5 +162,92 @@ TEST(Unicode, LireChiffresRefuseLeMalForme) {
     }
 }
 
+// The rules of the readers on top: the alarm's hours and minutes (any
+// script's digits, no blanks, the range of int), the countdown's stored
+// duration (ASCII digits, blanks around, +-10^12) and the widest range.
+constexpr std::int64_t I64_MIN = std::numeric_limits<std::int64_t>::min();
+constexpr ReglesEntier ALARME{-2147483648LL, 2147483647, ChiffresAdmis::unicode, BlancsAdmis::aucun};
+constexpr ReglesEntier DUREE{-1'000'000'000'000, 1'000'000'000'000, ChiffresAdmis::ascii, BlancsAdmis::autour};
+constexpr ReglesEntier LARGE{I64_MIN, static_cast<std::int64_t>(I64_MAX), ChiffresAdmis::unicode,
+                             BlancsAdmis::autour};
+
+struct Entier {
+    std::string utf8;
+    std::optional<std::int64_t> alarme, duree, large;
+};
+
+TEST(Unicode, LireEntier) {
+    const auto non = std::nullopt;
+    const std::vector<Entier> cas = {
+        {"0", 0, 0, 0},
+        {"42", 42, 42, 42},
+        {"+42", 42, 42, 42},
+        {"-42", -42, -42, -42},
+        {"-0", 0, 0, 0},
+        {"+007", 7, 7, 7},
+        // The sign: one, ASCII, in front, followed by digits.
+        {"", non, non, non},
+        {"+", non, non, non},
+        {"-", non, non, non},
+        {"+-1", non, non, non},
+        {"--1", non, non, non},
+        {"1-", non, non, non},
+        {"- 1", non, non, non},
+        {"\xE2\x88\x92" "1", non, non, non},                 // U+2212 MINUS SIGN
+        {"\xEF\xBC\x8B" "1", non, non, non},                 // FULLWIDTH PLUS SIGN
+        // Digits of other scripts.
+        {"\xD9\xA1\xD9\xA2", 12, non, 12},                   // Arabic-Indic
+        {"-\xEF\xBC\x91\xE0\xA5\xA8", -12, non, -12},       // fullwidth, Devanagari
+        {"\xC2\xB2", non, non, non},                           // superscript two
+        // Blanks: around only, and only where the rules allow them.
+        {" 5", non, 5, 5},
+        {"5\t", non, 5, 5},
+        {"\xC2\xA0-5\xE3\x80\x80", non, -5, -5},              // U+00A0, U+3000
+        {"- 5", non, non, non},
+        {"5 5", non, non, non},
+        {" ", non, non, non},
+        {"\xEF\xBB\xBF" "5", non, non, non},                   // U+FEFF is no blank
+        // Ill-formed UTF-8, wherever it stands.
+        {"1\xFF", non, non, non},
+        {"\xFF" "1", non, non, non},
+        {" \xFF 1", non, non, non},
+        {"-\xC0\xB1", non, non, non},                          // overlong "1"
+        {"\xED\xA0\x80", non, non, non},                       // surrogate
+        {std::string("1\0", 2), non, non, non},
+        // Bounds, on either side: at the limit, and one past it.
+        {"2147483647", 2147483647, 2147483647, 2147483647},
+        {"2147483648", non, 2147483648, 2147483648},
+        {"-2147483648", -2147483648LL, -2147483648LL, -2147483648LL},
+        {"-2147483649", non, -2147483649LL, -2147483649LL},
+        {"1000000000000", non, 1'000'000'000'000, 1'000'000'000'000},
+        {"-1000000000001", non, non, -1'000'000'000'001},
+        {"9223372036854775807", non, non, I64_MAX},
+        {"9223372036854775808", non, non, non},
+        {"-9223372036854775808", non, non, I64_MIN},
+        {"-9223372036854775809", non, non, non},
+        {"99999999999999999999999", non, non, non},
+        {std::string(50, '0') + "1", 1, 1, 1},                  // leading zeros never overflow
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::PrintToString(c.utf8));
+        EXPECT_EQ(lire_entier(c.utf8, ALARME), c.alarme);
+        EXPECT_EQ(lire_entier(c.utf8, DUREE), c.duree);
+        EXPECT_EQ(lire_entier(c.utf8, LARGE), c.large);
+    }
+}
+
+TEST(Unicode, RetirerSigne) {
+    std::string_view t = "-+1";
+    EXPECT_TRUE(retirer_signe(t));
+    EXPECT_EQ(t, "+1");
+    EXPECT_FALSE(retirer_signe(t));
+    EXPECT_EQ(t, "1");
+    EXPECT_FALSE(retirer_signe(t));
+    EXPECT_EQ(t, "1");
+    std::u32string_view u = U"\u2212" "1";
+    EXPECT_FALSE(retirer_signe(u));
+    EXPECT_EQ(u.size(), 2u);
+}
+
 }  // namespace
 }  // namespace unicode
