@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/application.hpp"
+#include "disque.hpp"
 #include "environnement.hpp"
 #include "fakes.hpp"
 #include "tk_fixture.hpp"
@@ -68,7 +69,8 @@ protected:
     std::string texte() { return ecran().texte(); }
     std::string option_ecran(const std::string& option) { return tcl({".ecran", "cget", option}); }
 
-    std::filesystem::path dossier_;  // HOME and working directory
+    std::optional<DossierTemporaire> temporaire_;
+    std::filesystem::path dossier_;  // HOME and working directory, in temporaire_
     std::optional<EnvironnementSauve> environnement_;  // put back in TearDown
     HorlogeFixe horloge_;
     std::unique_ptr<PlanificateurVirtuel> planificateur_;
