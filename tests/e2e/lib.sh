@@ -65,6 +65,19 @@ attendre_boucle() {
     echouer "le programme ne revient pas à sa boucle d'événements"
 }
 
+# attendre_minuteries MS: waits until every timer of the program due within
+# MS ms from now has run: a timer of MS ms is set in the program's loop, and
+# Tcl runs timers in the order they fall due. Up to 10 s more; tells whether
+# it ran.
+attendre_minuteries() {
+    tk "set ::barriere_essai 0; after $1 {set ::barriere_essai 1}" >/dev/null
+    for _ in $(seq 1 $(($1 / 20 + 500))); do
+        [ "$(tk 'set ::barriere_essai')" = 1 ] && return 0
+        sleep 0.02
+    done
+    return 1
+}
+
 # texte_ecran: the display field's text.
 texte_ecran() { tk '.ecran get'; }
 

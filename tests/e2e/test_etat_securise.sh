@@ -24,7 +24,13 @@ lecture_minuteur() {
 demarrer_app
 taper 10
 cliquer 7 1
-sleep 2
+# Until the countdown has run a whole second (it shows 00.08 or less), so
+# that what it holds differs from a new start.
+for _ in $(seq 1 100); do
+    case "$(lecture_minuteur)" in 00.0[0-8]) break ;; esac
+    sleep 0.05
+done
+case "$(lecture_minuteur)" in 00.0[0-8]) ;; *) echouer "le décompte ne tourne pas: '$(lecture_minuteur)'" ;; esac
 cliquer 7 0  # the stopwatch starts, the countdown pauses
 [ "$(tk 'string match "\u23f1*" [.ecran get]')" = 1 ] || echouer "pas de chrono: $(texte_ecran)"
 cliquer 7 1  # the field holds the stopwatch's reading: a resume (a new start of 10 s would show 00.10 or 00.09)

@@ -84,8 +84,10 @@ vrai "[$BOITE.msg cget -text] eq \"Le r\\u00e9veil est r\\u00e9gl\\u00e9 pour $h
 [ "$(tk "$BOITE.yes cget -text")" = "Oui" ] || echouer "bouton oui: $(tk "$BOITE.yes cget -text")"
 [ "$(tk "$BOITE.no cget -text")" = "Non" ] || echouer "bouton non: $(tk "$BOITE.no cget -text")"
 cliquer_fenetre "$BOITE.no"
-sleep 1.5  # long enough for a check of the alarm to run
+# Until a check of the alarm (one a second) has run since.
+attendre_minuteries 1100; barriere=$?
 kill -0 "$APP_PID" 2>/dev/null || echouer "le programme a quitté après Non"
+[ "$barriere" -eq 0 ] || echouer "la boucle du programme ne revient pas après Non"
 [ "$(tk "winfo exists $BOITE")" = 0 ] || echouer "la question est restée"
 vrai "[wm title .] eq \"R\\u00e9veil \\u00e0 $hhmm\"" || echouer "titre après Non: $(tk 'wm title .')"
 

@@ -50,6 +50,12 @@ attendre_jobs() {
     echouer "attendu $1 job(s) à nous, trouvé: $(nos_jobs | tr '\n' ' ')"
 }
 taper() { tk ".ecran delete 0 end; .ecran insert 0 {$1}" >/dev/null; }
+# attendre_recolte PID: waits (up to 10 s) until the program's child PID is
+# gone, collected (a zombie still answers kill -0); tells whether it is.
+attendre_recolte() {
+    for _ in $(seq 1 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+    ! kill -0 "$1" 2>/dev/null
+}
 # The jobs that were ours before the test are left to their owner; every
 # one made here is removed at the end, whatever happens.
 AVANT=$(nos_jobs | cut -d' ' -f1 | tr '\n' ' ')
@@ -122,7 +128,7 @@ attendre_jobs 0
 # checks to fall inside it on a loaded machine): the window answers
 # meanwhile, queries and real clicks.
 rm -f "$ETAT" "$VORNICELLE_TEST_LOG"
-printf '#!/bin/sh\ncat >/dev/null\necho debut-at >> "$VORNICELLE_TEST_LOG"\nsleep 8\necho fin-at >> "$VORNICELLE_TEST_LOG"\n' >"$BIN/at"
+printf '#!/bin/sh\necho $$ > "%s"\ncat >/dev/null\necho debut-at >> "$VORNICELLE_TEST_LOG"\nsleep 8\necho fin-at >> "$VORNICELLE_TEST_LOG"\n' "$DOSSIER/pid_at_lent" >"$BIN/at"
 demarrer_app
 h=$(( (10#$(date +%H) + 2) % 24 )); m=$(( 10#$(date +%M) ))
 taper "$h.$m"
@@ -138,7 +144,11 @@ echo "requête pendant la remise: ${duree} ms"
 [ -n "$duree" ] && [ "$duree" -lt 1000 ] || echouer "la fenêtre a répondu en ${duree} ms pendant la remise"
 [ "$texte" = "$h.${m}7" ] || echouer "le clic n'a pas été traité pendant la remise: $texte"
 for _ in $(seq 1 120); do grep -q fin-at "$VORNICELLE_TEST_LOG" && break; sleep 0.1; done
-sleep 0.3
+# Its end is reported in the same turn of the program's loop as it is
+# collected: once it is gone (not even a zombie), one round trip through the
+# loop and anything to report has been written.
+attendre_recolte "$(cat "$DOSSIER/pid_at_lent")" || echouer "le at lent n'a pas été récolté"
+attendre_idle
 ! grep -q 'Erreur alarme' "$DOSSIER/stdout.txt" || echouer "stdout: $(cat "$DOSSIER/stdout.txt")"
 
 # 5. An `at` that hangs is stopped after a few seconds and reported.
@@ -148,9 +158,7 @@ cliquer 7 2  # arm again
 for _ in $(seq 1 200); do grep -q 'Erreur alarme' "$DOSSIER/stdout.txt" && break; sleep 0.1; done
 [ "$(grep 'Erreur alarme' "$DOSSIER/stdout.txt")" = "Erreur alarme système : at n'a pas fini en 10 s" ] ||
     echouer "stdout: $(cat "$DOSSIER/stdout.txt")"
-sleep 0.5
-pid=$(cat "$DOSSIER/pid_at")
-! kill -0 "$pid" 2>/dev/null || echouer "le at bloqué tourne encore (ou n'a pas été récolté)"
+attendre_recolte "$(cat "$DOSSIER/pid_at")" || echouer "le at bloqué tourne encore (ou n'a pas été récolté)"
 cliquer 7 2  # disarm, so that closing asks nothing
 fermer_app || echouer "statut de sortie $?"
 echo "ok: retrait au désarmement et à la sonnerie immédiate, job gardé à la fermeture, fenêtre réactive pendant un at lent (${duree} ms), at bloqué arrêté"

@@ -1,6 +1,7 @@
 // The helper process that starts the sound players: what it starts, that it
 // collects them, that it leaves with the program, and that a gone helper
 // is reported so that the caller can start the player itself.
+#include "disque.hpp"
 #include "environnement.hpp"
 #include "sound/relais.hpp"
 
@@ -25,12 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string lire(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using test::lire;
 
 // The lines of `texte`, sorted: players run side by side and log in any order.
 std::vector<std::string> lignes_triees(const std::string& texte) {
@@ -70,19 +66,17 @@ class Relais : public ::testing::Test {
 protected:
     void SetUp() override {
         environnement_.emplace();
-        dossier_ = test::dossier_temporaire("relais");
         setenv("PATH", (std::string(VORNICELLE_FAKE_BIN) + ":" + environnement_->path()).c_str(), 1);
         setenv("VORNICELLE_TEST_LOG", (dossier_ / "journal.txt").c_str(), 1);
     }
     void TearDown() override {
         environnement_.reset();
-        std::error_code ec;
-        if (!dossier_.empty()) fs::remove_all(dossier_, ec);
     }
     std::string journal() const { return lire(dossier_ / "journal.txt"); }
 
     std::optional<test::EnvironnementSauve> environnement_;
-    fs::path dossier_;
+    test::DossierTemporaire temporaire_{"relais"};
+    const fs::path dossier_ = temporaire_.chemin();
 };
 
 TEST_F(Relais, StartsEachPlayerWithItsArgumentsAndCollectsIt) {

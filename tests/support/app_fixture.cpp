@@ -17,7 +17,7 @@ std::vector<char> etats_enfants() {
     std::vector<char> etats;
     const std::string moi = std::to_string(getpid());
     for (const auto& e : fs::directory_iterator("/proc")) {
-        std::ifstream in(e.path() / "stat");
+        std::istringstream in(lire(e.path() / "stat"));
         std::string ligne;
         if (!std::getline(in, ligne)) continue;
         // "pid (comm) state ppid ...": comm may hold blanks and parentheses.
@@ -44,9 +44,8 @@ bool enfants_tous_finis() {
 void AppTest::SetUp() {
     environnement_.emplace();
     TkTest::SetUp();
-    char modele[] = "/tmp/vornicelle-test-XXXXXX";
-    ASSERT_NE(mkdtemp(modele), nullptr);
-    dossier_ = modele;
+    temporaire_.emplace("test");
+    dossier_ = temporaire_->chemin();
     setenv("PATH", (std::string(VORNICELLE_FAKE_BIN) + ":" + environnement_->path()).c_str(), 1);
     setenv("HOME", dossier_.c_str(), 1);
     setenv("VORNICELLE_TEST_LOG", (dossier_ / "journal.txt").c_str(), 1);
@@ -67,8 +66,7 @@ void AppTest::TearDown() {
     planificateur_.reset();
     TkTest::TearDown();
     environnement_.reset();
-    std::error_code ec;
-    if (!dossier_.empty()) fs::remove_all(dossier_, ec);
+    temporaire_.reset();
 }
 
 app::Services AppTest::services(systeme::Horloge& horloge, systeme::Planificateur& planificateur) {
@@ -84,7 +82,7 @@ void AppTest::demarrer() {
 
 std::vector<std::string> AppTest::journal() const {
     std::vector<std::string> lignes;
-    std::ifstream in(dossier_ / "journal.txt");
+    std::istringstream in(lire(dossier_ / "journal.txt"));
     for (std::string l; std::getline(in, l);) lignes.push_back(l);
     return lignes;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/application.hpp"
+#include "disque.hpp"
 #include "environnement.hpp"
 #include "fakes.hpp"
 #include "tk_fixture.hpp"
@@ -73,7 +74,8 @@ protected:
     std::string texte() { return ecran().texte(); }
     std::string option_ecran(const std::string& option) { return tcl({".ecran", "cget", option}); }
 
-    std::filesystem::path dossier_;  // HOME, and where the data files and the alarm's state are
+    std::optional<DossierTemporaire> temporaire_;
+    std::filesystem::path dossier_;  // HOME, and where the data files and the alarm's state are, in temporaire_
     son::Ressources donnees_;        // the same folder, made absolute
     std::optional<EnvironnementSauve> environnement_;  // put back in TearDown
     HorlogeFixe horloge_;

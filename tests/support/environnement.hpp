@@ -8,9 +8,7 @@
 #include <stdlib.h>
 
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -48,12 +46,5 @@ private:
     std::filesystem::path dossier_;
     std::vector<std::pair<std::string, std::optional<std::string>>> variables_;
 };
-
-// A new empty folder "/tmp/vornicelle-<nom>-XXXXXX" for one test.
-inline std::filesystem::path dossier_temporaire(std::string_view nom) {
-    std::string modele = "/tmp/vornicelle-" + std::string(nom) + "-XXXXXX";
-    if (!mkdtemp(modele.data())) throw std::runtime_error("mkdtemp: " + modele);
-    return modele;
-}
 
 }  // namespace test

@@ -5,7 +5,7 @@
 // environment it changes is its own.
 #include <gtest/gtest.h>
 
-#include "environnement.hpp"
+#include "disque.hpp"
 #include "utilisateur.hpp"
 
 #include <fcntl.h>
@@ -26,10 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string lire(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::lire;
 
 // The environment a child started through systeme::lancer receives.
 std::string environnement_d_un_enfant(const fs::path& fichier) {
@@ -52,17 +49,12 @@ bool prive(const fs::path& p) {
 class CacheCompose : public ::testing::Test {
 protected:
     void SetUp() override {
-        dossier_ = test::dossier_temporaire("compose");
         fs::permissions(dossier_, fs::perms::all);
         maison_ = dossier_ / "maison";
         fs::create_directory(maison_);
         if (::geteuid() == 0) {
             ASSERT_EQ(::chown(maison_.c_str(), 65534, 65534), 0);
         }
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dossier_, ec);
     }
     // Runs `fn` as an ordinary user, HOME at maison_, with none of the
     // variables that name a cache: 0 when all its checks hold, else the
@@ -76,7 +68,9 @@ protected:
         });
     }
 
-    fs::path dossier_, maison_;
+    test::DossierTemporaire temporaire_{"compose"};
+    const fs::path dossier_ = temporaire_.chemin();
+    fs::path maison_;
 };
 
 TEST_F(CacheCompose, NotreDossierPriveDansLeCacheDeLUtilisateurEtPasChezLesEnfants) {

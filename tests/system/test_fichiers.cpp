@@ -3,7 +3,7 @@
 // ways of treating what already stands at the path.
 #include <gtest/gtest.h>
 
-#include "environnement.hpp"
+#include "disque.hpp"
 #include "utilisateur.hpp"
 
 #include <sys/stat.h>
@@ -24,11 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using systeme::Existant;
 
-std::string lire(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return "<absent>";
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string lire(const fs::path& p) { return test::lire(p, "<absent>"); }
 
 void ecrire(const fs::path& p, std::string_view contenu) { std::ofstream(p, std::ios::binary) << contenu; }
 
@@ -45,16 +41,7 @@ int remplacer_en_utilisateur(const fs::path& p, Existant existant) {
 
 class Fichiers : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dossier_ = test::dossier_temporaire("fichiers");
-        fs::permissions(dossier_, fs::perms::all);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        for (const auto& e : fs::recursive_directory_iterator(dossier_, ec))
-            if (e.is_directory(ec)) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dossier_, ec);
-    }
+    void SetUp() override { fs::permissions(dossier_, fs::perms::all); }
     // A sub-folder that anyone may enter and write.
     fs::path sous_dossier(const char* nom) {
         fs::path d = dossier_ / nom;
@@ -64,7 +51,8 @@ protected:
     }
     static std::ptrdiff_t entrees(const fs::path& d) { return std::distance(fs::directory_iterator(d), {}); }
 
-    fs::path dossier_;
+    test::DossierTemporaire temporaire_{"fichiers"};
+    const fs::path dossier_ = temporaire_.chemin();
 };
 
 TEST_F(Fichiers, LireToutLeFichierOuRien) {

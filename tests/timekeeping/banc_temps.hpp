@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "disque.hpp"
 #include "fakes.hpp"
 #include "timekeeping/chrono.hpp"
 #include "timekeeping/minuteur.hpp"
@@ -34,19 +32,8 @@ private:
     HorlogeFixe& fixe_;
 };
 
-inline std::filesystem::path dossier_temporaire() {
-    std::string modele = (std::filesystem::temp_directory_path() / "vornicelle-temps-XXXXXX").string();
-    if (!mkdtemp(modele.data())) throw std::runtime_error("mkdtemp");
-    return modele;
-}
-
 class BancTemps : public ::testing::Test {
 protected:
-    ~BancTemps() override {
-        std::error_code ec;
-        std::filesystem::remove_all(home, ec);
-    }
-
     // What the display's clear and reset do around the two resets.
     void effacer() {
         chrono.reset_chrono();
@@ -64,8 +51,7 @@ protected:
         minuteur.minuteur();
     }
     std::string fichier() const {
-        std::ifstream in(minuteur.minuteur_file(), std::ios::binary);
-        return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "<absent>";
+        return lire(minuteur.minuteur_file(), "<absent>");
     }
     void ecrire_fichier(const std::string& contenu) {
         std::filesystem::create_directories(minuteur.config_dir());
@@ -77,7 +63,8 @@ protected:
     std::size_t ticks_minuteur() const { return planificateur.en_attente(temps::PERIODE_MINUTEUR_MS); }
     std::size_t retablissements() const { return planificateur.en_attente(temps::DELAI_RETABLIR_MS); }
 
-    std::filesystem::path home = dossier_temporaire();
+    DossierTemporaire temporaire{"temps"};
+    std::filesystem::path home = temporaire.chemin();
     HorlogeFixe fixe;
     HorlogeQuiAvance horloge{fixe};
     PlanificateurVirtuel planificateur{&fixe};

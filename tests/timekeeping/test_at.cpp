@@ -18,6 +18,7 @@
 #include <map>
 #include <set>
 
+#include "disque.hpp"
 #include "environnement.hpp"
 #include "fakes.hpp"
 #include "system/processus.hpp"
@@ -28,10 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using temps::JobAt;
 
-std::string lire(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "<absent>";
-}
+std::string lire(const fs::path& p) { return test::lire(p, "<absent>"); }
 
 void script(const fs::path& p, const std::string& corps) {
     std::ofstream(p, std::ios::binary) << "#!/bin/sh\n" << corps;
@@ -105,7 +103,6 @@ class AtFaux : public ::testing::Test {
 protected:
     void SetUp() override {
         environnement_.emplace();
-        dossier_ = test::dossier_temporaire("atfaux");
         fs::create_directory(dossier_ / "bin");
         fs::create_directory(dossier_ / "outils");
         // Only the fakes and the few tools they use: never the real scheduler.
@@ -116,8 +113,6 @@ protected:
     }
     void TearDown() override {
         environnement_.reset();
-        std::error_code ec;
-        if (!dossier_.empty()) fs::remove_all(dossier_, ec);
     }
     fs::path journal() const { return dossier_ / "journal.txt"; }
     // A fake tool that records its name and arguments, then runs `corps`.
@@ -133,7 +128,8 @@ protected:
     }
 
     std::optional<test::EnvironnementSauve> environnement_;
-    fs::path dossier_;
+    test::DossierTemporaire temporaire_{"atfaux"};
+    const fs::path dossier_ = temporaire_.chemin();
     test::HorlogeFixe horloge_;
     test::PlanificateurVirtuel planificateur_{&horloge_};
     temps::AtSysteme at_{planificateur_, horloge_};

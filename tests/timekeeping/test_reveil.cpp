@@ -2,6 +2,7 @@
 // the ringing, the state file, the job handed to `at`, the close decision.
 #include <gtest/gtest.h>
 
+#include "disque.hpp"
 #include "environnement.hpp"
 #include "utilisateur.hpp"
 
@@ -29,11 +30,7 @@ using temps::HeureReveil;
 
 constexpr const char* NOM_APPLI = "Vornicelle 26.2";
 
-std::string lire(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return "<absent>";
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string lire(const fs::path& p) { return test::lire(p, "<absent>"); }
 
 void ecrire(const fs::path& p, std::string_view contenu) {
     std::ofstream(p, std::ios::binary) << contenu;
@@ -84,7 +81,6 @@ class ReveilTest : public ::testing::Test {
 protected:
     void SetUp() override {
         environnement_.emplace();
-        dossier_ = test::dossier_temporaire("reveil");
         fs::current_path(dossier_);
         setenv("PATH", (std::string(VORNICELLE_FAKE_BIN) + ":" + environnement_->path()).c_str(), 1);
         setenv("VORNICELLE_TEST_LOG", (dossier_ / "journal.txt").c_str(), 1);
@@ -93,10 +89,6 @@ protected:
     void TearDown() override {
         reveil_.reset();
         environnement_.reset();
-        if (dossier_.empty()) return;
-        std::error_code ec;
-        fs::permissions(dossier_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dossier_, ec);
     }
 
     // The alarm, with the requests to `at` recorded here, or made to the real
@@ -121,7 +113,8 @@ protected:
     }
 
     std::optional<test::EnvironnementSauve> environnement_;
-    fs::path dossier_;
+    test::DossierTemporaire temporaire_{"reveil"};
+    const fs::path dossier_ = temporaire_.chemin();
     test::HorlogeFixe horloge_;
     test::PlanificateurVirtuel planificateur_{&horloge_};
     test::AffichageMemoire affichage_;
@@ -537,7 +530,8 @@ TEST_F(ReveilTest, RemiseAAtArgumentEtLigne) {
 
 TEST(RemiseAAt, CheminsHostilesJouentLeFichierEtRienDAutre) {
     const test::EnvironnementSauve environnement;  // PATH, logs and folder put back
-    const fs::path racine = test::dossier_temporaire("at");
+    const test::DossierTemporaire temporaire("at");
+    const fs::path racine = temporaire.chemin();
     const fs::path ancien = fs::current_path();
     // A fake aplay that records each of its arguments, NUL-terminated.
     fs::create_directory(racine / "bin");
@@ -604,14 +598,14 @@ TEST(RemiseAAt, CheminsHostilesJouentLeFichierEtRienDAutre) {
         EXPECT_NE(e.path().filename(), "pwned") << e.path();
 
     fs::current_path(ancien);
-    fs::remove_all(racine);
 }
 
 TEST(RemiseAAt, AtQuiNeLitPasSonEntree) {
     // An `at` that ends at once: writing a job longer than the pipe holds
     // meets the closed pipe, and that must neither kill us nor block.
     const test::EnvironnementSauve environnement;
-    const fs::path racine = test::dossier_temporaire("at");
+    const test::DossierTemporaire temporaire("at");
+    const fs::path racine = temporaire.chemin();
     ecrire(racine / "at", "#!/bin/sh\nexit 0\n");
     fs::permissions(racine / "at", fs::perms::owner_all);
     setenv("PATH", (racine.string() + ":" + environnement.path()).c_str(), 1);
@@ -622,7 +616,6 @@ TEST(RemiseAAt, AtQuiNeLitPasSonEntree) {
     at.remettre("07:30", std::string(4 << 20, 'x'), [&](const std::optional<std::string>& e) { fin = e; });
     ASSERT_TRUE(test::faire_tourner(planificateur, [&] { return !fin; }));
     EXPECT_EQ(*fin, std::nullopt);
-    fs::remove_all(racine);
 }
 
 using test::en_utilisateur_ordinaire;

@@ -62,12 +62,7 @@ protected:
         std::filesystem::create_directories(dossier_ / ".config" / "vornicelle");
         std::ofstream(dossier_ / ".config" / "vornicelle" / "minuteur.cfg") << contenu;
     }
-    std::string lire_fichier_duree() {
-        std::ifstream in(dossier_ / ".config" / "vornicelle" / "minuteur.cfg");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string lire_fichier_duree() { return test::lire(dossier_ / ".config" / "vornicelle" / "minuteur.cfg"); }
     // A press of mouse button 1 on `w` (a new start rebuilds the countdown
     // button: `clic` sends no release to a destroyed button).
     void appuyer(const std::string& w) { clic(w); }

@@ -1,15 +1,14 @@
-// The window at the desktop's density: the factor, then the whole window
-// built at the density of the X server the test runs in. ctest runs this
+// The window at the desktop's density: the whole window built at the
+// density of the X server the test runs in (the factor alone:
+// tests/widgets/test_echelle.cpp). ctest runs this
 // program at several densities (see CMakeLists.txt) and tells it, through
 // VORNICELLE_ECHELLE and VORNICELLE_FENETRE, the factor and the window size
 // to expect there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <iterator>
-#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,33 +19,6 @@
 namespace {
 
 using test::AppTest;
-
-TEST(FacteurEchelle, QuartLePlusProcheJamaisSousUn) {
-    const double inf = std::numeric_limits<double>::infinity();
-    struct Cas {
-        double dpi, s;
-    };
-    const Cas cas[] = {
-        {96, 1},     {100, 1},    {72, 1},        {1, 1},          {0, 1},   {-192, 1},
-        {107.9, 1},  {108, 1.25}, {120, 1.25},    {131.9, 1.25},   {132, 1.5}, {144, 1.5},
-        {168, 1.75}, {192, 2},    {200, 2},       {239, 2.5},      {288, 3}, {384, 4},
-        {1e9, widgets::ECHELLE_MAX}, {inf, 1},    {std::nan(""), 1},
-    };
-    for (const auto& c : cas) EXPECT_EQ(widgets::facteur_echelle(c.dpi), c.s) << c.dpi;
-}
-
-TEST(FacteurEchelle, PixelsArrondisUneFois) {
-    struct Cas {
-        double s;
-        int pixels, attendu;
-    };
-    const Cas cas[] = {
-        {1, 40, 40}, {1, 1, 1},   {1.25, 60, 75}, {1.25, 2, 3},   {1.5, 1, 2},  {1.5, 5, 8},
-        {1.5, 10, 15}, {1.5, 40, 60}, {1.75, 4, 7}, {2, 6, 12},   {2, 0, 0},    {3, 30, 90},
-    };
-    for (const auto& c : cas) EXPECT_EQ(widgets::Echelle{c.s}.px(c.pixels), c.attendu) << c.s << " " << c.pixels;
-    EXPECT_DOUBLE_EQ(widgets::Echelle{2}.tk_scaling(), 192.0 / 72.0);
-}
 
 class FenetreEchelle : public AppTest {
 protected:

@@ -55,8 +55,7 @@ protected:
     }
     std::string titre() { return tcl({"wm", "title", "."}); }
     std::string fichier() {
-        std::ifstream in(dossier_ / "vornicelle_reveil.txt", std::ios::binary);
-        return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "<absent>";
+        return test::lire(dossier_ / "vornicelle_reveil.txt", "<absent>");
     }
     void stocker(const std::string& contenu) {
         std::ofstream(dossier_ / "vornicelle_reveil.txt", std::ios::binary) << contenu;

@@ -1,10 +1,8 @@
-// The sound effects: the player's argument vectors, the resource directory,
-// how players are started and collected, and what happens without a player.
+// The sound effects in the window: the resource directory, how players are
+// started and collected, and what happens without a player. Their argument
+// vectors: tests/sound/test_sons.cpp.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,24 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::AppTest;
 using Argv = std::vector<std::string>;
-
-TEST(ArgumentsPlay, LesTroisEffets) {
-    const std::string f = "/opt/données/vornicelle.wav";
-    EXPECT_EQ(son::arguments_play("clic", f), (Argv{"play", f, "trim", "0.0", "0.1"}));
-    EXPECT_EQ(son::arguments_play("erreur", f), (Argv{"play", f, "trim", "0.1", "0.1"}));
-    EXPECT_EQ(son::arguments_play("alarme", f), (Argv{"play", f, "trim", "0.3", "0.8"}));
-    EXPECT_EQ(son::arguments_play("bip", f), std::nullopt);
-    EXPECT_EQ(son::arguments_play("", f), std::nullopt);
-}
-
-TEST(ArgumentsPlay, SecondesLesPlusCourtesAvecUnPoint) {
-    const std::pair<double, const char*> cas[] = {
-        {0.0, "0.0"},     {0.2 - 0.1, "0.1"}, {1.1 - 0.3, "0.8"},   {3.0, "3.0"},
-        {0.25, "0.25"},   {12.5, "12.5"},     {1e-5, "0.00001"},    {0.1 + 0.2, "0.30000000000000004"},
-        {1e22, "10000000000000000000000.0"},
-    };
-    for (auto [v, attendu] : cas) EXPECT_EQ(son::texte_secondes(v), attendu) << v;
-}
 
 using test::etats_enfants;
 std::size_t compter(const std::vector<char>& v, char c) {
@@ -181,74 +161,6 @@ TEST_F(SonsTest, SeulsNosLecteursSontRecoltes) {
     ASSERT_TRUE(statut);
     EXPECT_TRUE(WIFEXITED(*statut));
     EXPECT_EQ(WEXITSTATUS(*statut), 7);
-}
-
-TEST(Lancer, SignauxParDefautDansLEnfant) {
-    // Tcl ignores SIGPIPE; a blocked signal must not stay blocked either.
-    struct sigaction ignore {}, ancienne {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &ancienne);
-    sigset_t term, ancien_masque;
-    sigemptyset(&term);
-    sigaddset(&term, SIGTERM);
-    sigprocmask(SIG_BLOCK, &term, &ancien_masque);
-
-    const std::pair<const char*, int> cas[] = {{"kill -PIPE $$; exit 3", SIGPIPE}, {"kill -TERM $$; exit 3", SIGTERM}};
-    for (auto [script, signal] : cas) {
-        SCOPED_TRACE(script);
-        auto pid = systeme::lancer({"sh", "-c", script});
-        ASSERT_TRUE(pid);
-        auto statut = systeme::attendre(*pid);
-        ASSERT_TRUE(statut);
-        ASSERT_TRUE(WIFSIGNALED(*statut)) << "sortie " << WEXITSTATUS(*statut);
-        EXPECT_EQ(WTERMSIG(*statut), signal);
-    }
-    sigprocmask(SIG_SETMASK, &ancien_masque, nullptr);
-    sigaction(SIGPIPE, &ancienne, nullptr);
-}
-
-TEST(Lancer, SortiesNullesEtEntree) {
-    // Both outputs go to /dev/null, not to ours.
-    systeme::Lancement nulles;
-    nulles.sorties_nulles = true;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    auto pid = systeme::lancer({"sh", "-c", "echo sortie; echo erreur >&2"}, nulles);
-    std::optional<int> statut = pid ? systeme::attendre(*pid) : std::nullopt;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    ASSERT_TRUE(statut);
-    EXPECT_EQ(*statut, 0);
-
-    // A given descriptor becomes the child's standard input.
-    // Close-on-exec, or the child would hold the write end and never see
-    // the end of its input.
-    int tube[2];
-    ASSERT_EQ(pipe2(tube, O_CLOEXEC), 0);
-    char modele[] = "/tmp/vornicelle-entree-XXXXXX";
-    int fd = mkstemp(modele);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    systeme::Lancement entree;
-    entree.entree = tube[0];
-    pid = systeme::lancer({"sh", "-c", "cat > \"$0\"", modele}, entree);
-    close(tube[0]);
-    ASSERT_TRUE(pid);
-    const std::string ligne = "echo 'réveil'\n";
-    EXPECT_EQ(write(tube[1], ligne.data(), ligne.size()), static_cast<ssize_t>(ligne.size()));
-    close(tube[1]);
-    statut = systeme::attendre(*pid);
-    ASSERT_TRUE(statut);
-    EXPECT_EQ(*statut, 0);
-    std::ifstream in(modele);
-    std::string lu((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(lu, ligne);
-    unlink(modele);
-
-    // Nothing to start.
-    errno = 0;
-    EXPECT_EQ(systeme::lancer({}), std::nullopt);
-    EXPECT_EQ(errno, EINVAL);
 }
 
 }  // namespace
