@@ -89,7 +89,7 @@ std::optional<EtatReveil> lire_etat_reveil(std::string_view contenu) {
     return etat;
 }
 
-std::optional<std::string> ecrire_fichier_reveil(const std::string& nom, std::string_view contenu) {
+systeme::Fait ecrire_fichier_reveil(const std::string& nom, std::string_view contenu) {
     // Our own link goes on pointing where it did (anyone else's is refused:
     // the folder may be a shared one such as /tmp), a file we may not write
     // stays as it is, and where no fresh file can be made beside it, the file
@@ -127,8 +127,8 @@ std::string Reveil::infobulle() const {
 std::string Reveil::ligne_job() const { return ligne_aplay(son::resource_path("alarme.wav")); }
 
 void Reveil::retirer_jobs() {
-    at_->retirer(texte_heure_reveil(etat_.heure, ':'), ligne_job(), [](const std::optional<std::string>& erreur) {
-        if (erreur) signaler(*erreur);
+    at_->retirer(texte_heure_reveil(etat_.heure, ':'), ligne_job(), [](const systeme::Fait& fait) {
+        if (!fait) signaler(fait.raison());
     });
 }
 
@@ -186,8 +186,8 @@ void Reveil::sauvegarder_reveil() {
     // Whatever an earlier hand-over says from now on is past history.
     const unsigned sauvegarde = ++etat_.sauvegardes;
     etat_.sans_tache_at = false;
-    if (auto erreur = ecrire_fichier_reveil(REVEIL_FILE, texte_etat_reveil(etat_))) {
-        signaler(*erreur);
+    if (systeme::Fait ecrit = ecrire_fichier_reveil(REVEIL_FILE, texte_etat_reveil(etat_)); !ecrit) {
+        signaler(ecrit.raison());
         etat_.non_enregistre = true;
         return;
     }
@@ -196,13 +196,15 @@ void Reveil::sauvegarder_reveil() {
     // Followed from the event loop: the window goes on answering meanwhile.
     std::weak_ptr<Reveil*> w = vivant_;
     at_->remettre(texte_heure_reveil(etat_.heure, ':'), ligne_job(),
-                  [w, sauvegarde](const std::optional<std::string>& erreur) {
-                      if (erreur) signaler(*erreur);
-                      if (auto r = w.lock()) (*r)->fin_remise(sauvegarde, erreur.has_value());
+                  [w, sauvegarde](const systeme::Fait& fait) {
+                      if (!fait) signaler(fait.raison());
+                      // The title's mark comes from this result alone.
+                      if (auto r = w.lock()) (*r)->fin_remise(sauvegarde, fait);
                   });
 }
 
-void Reveil::fin_remise(unsigned sauvegarde, bool echec) {
+void Reveil::fin_remise(unsigned sauvegarde, const systeme::Fait& remise) {
+    const bool echec = !remise;
     // Armed, disarmed or rung since: another alarm, whose own save decides.
     if (sauvegarde != etat_.sauvegardes || !etat_.actif || etat_.sans_tache_at == echec) return;
     etat_.sans_tache_at = echec;

@@ -1,9 +1,11 @@
 #include "tk/minuterie.hpp"
 
-#include <cstdio>
+#include <exception>
 #include <memory>
 
 #include <tcl.h>
+
+#include "system/signaler.hpp"
 
 namespace tk {
 
@@ -42,9 +44,9 @@ void MinuterieTcl::expirer(void* cd) {
     try {
         a->action();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vornicelle: %s\n", e.what());
+        systeme::signaler(e.what());
     } catch (...) {
-        std::fputs("vornicelle: unknown exception in a timer\n", stderr);
+        systeme::signaler("unknown exception in a timer");
     }
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "app/clavier.hpp"
@@ -107,9 +108,9 @@ TEST_F(SonsTest, LecteurImpossibleALancerLActionContinue) {
     for (auto [dossier, erreur] : cas) {
         SCOPED_TRACE(dossier);
         setenv("PATH", (dossier_ / dossier).c_str(), 1);
-        errno = 0;
-        EXPECT_EQ(systeme::lancer({"play", "x.wav"}), std::nullopt);
-        EXPECT_EQ(errno, erreur);
+        systeme::Resultat<pid_t> pid = systeme::lancer({"play", "x.wav"});
+        EXPECT_FALSE(pid);
+        EXPECT_EQ(pid.raison(), std::strerror(erreur));
 
         calculatrice().reinitialiser();
         for (const char* t : {"7", "+", "5", "="}) clic(touche_pave(t));
@@ -202,7 +203,7 @@ TEST(Lancer, SortiesNullesEtEntree) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     auto pid = systeme::lancer({"sh", "-c", "echo sortie; echo erreur >&2"}, nulles);
-    std::optional<int> statut = pid ? systeme::attendre(*pid) : std::nullopt;
+    systeme::Resultat<int> statut = pid ? systeme::attendre(*pid) : systeme::Echec{pid.raison()};
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_TRUE(statut);
@@ -234,9 +235,9 @@ TEST(Lancer, SortiesNullesEtEntree) {
     unlink(modele);
 
     // Nothing to start.
-    errno = 0;
-    EXPECT_EQ(systeme::lancer({}), std::nullopt);
-    EXPECT_EQ(errno, EINVAL);
+    systeme::Resultat<pid_t> rien = systeme::lancer({});
+    EXPECT_FALSE(rien);
+    EXPECT_EQ(rien.raison(), std::strerror(EINVAL));
 }
 
 }  // namespace
