@@ -23,8 +23,7 @@ Fait ecrire_sur_place(const std::string& chemin, std::string_view contenu) {
     if (!fd) return raison(errno);
     Fait ecrit = ecrire_tout(fd.get(), contenu);
     if (!ecrit) return ecrit;
-    if (fd.fermer() != 0) return raison(errno);
-    return {};
+    return fd.fermer();
 }
 
 // A new file beside `chemin`, hidden and unique to this process, created
@@ -185,7 +184,7 @@ Fait remplacer_fichier(const std::string& chemin, std::string_view contenu, Exis
     // The first failure is the one told; the fresh file goes either way.
     Fait fait = ecrire_tout(fd.get(), contenu);
     if (fait && ::fsync(fd.get()) != 0) fait = raison(errno);
-    if (fd.fermer() != 0 && fait) fait = raison(errno);
+    if (Fait ferme = fd.fermer(); !ferme && fait) fait = ferme;
     if (fait && ::rename(temporaire.c_str(), cible.c_str()) != 0) fait = raison(errno);
     if (!fait) ::unlink(temporaire.c_str());
     return fait;

@@ -1,5 +1,6 @@
 #include "tk/minuterie.hpp"
 
+#include <cassert>
 #include <exception>
 #include <memory>
 
@@ -40,6 +41,8 @@ void MinuterieTcl::expirer(void* cd) {
     auto* attente = static_cast<Attente*>(cd);
     // Out of the map before it runs: the action may plan or cancel timers.
     auto noeud = attente->proprietaire->attente_.extract(attente->id);
+    // A cancelled timer's handler is deleted with it: only waiting ones fire.
+    assert(!noeud.empty());
     std::unique_ptr<Attente> a = std::move(noeud.mapped());
     try {
         a->action();
