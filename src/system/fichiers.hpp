@@ -17,12 +17,13 @@ namespace systeme {
 // Fails at the first failed write, with the reason that write gave.
 Fait ecrire_tout(int fd, std::string_view texte);
 
-// The whole content of a regular file, opened without blocking; nothing
-// (a state not saved yet, an ordinary answer) when it is missing, unreadable, not a regular file (a folder, a named
-// pipe, a device) or longer than `taille_max` bytes. Links are read as they
-// are written (see Existant): the running user's own are followed; one owned
-// by anyone else is not, and the file then reads as missing, with one line
-// on standard error, "Fichier d'état ignoré : " `chemin` " (lien d'un autre
+// The whole content of a regular file, opened without blocking; nothing (an
+// ordinary answer: a state not saved yet) when it is missing, unreadable,
+// not a regular file (a folder, a named pipe, a device) or longer than
+// `taille_max` bytes. Links are read as they are written (see Existant):
+// the running user's own are followed; one owned by anyone else is not, and
+// the file then reads as missing, with one line told on standard error,
+// "vornicelle : Fichier d'état ignoré : " `chemin` " (lien d'un autre
 // utilisateur, non suivi)".
 std::optional<std::string> lire_fichier(const std::string& chemin,
                                         std::size_t taille_max = std::numeric_limits<std::size_t>::max());

@@ -40,7 +40,9 @@ std::vector<std::string_view> decouper(std::string_view s, char separateur) {
     }
 }
 
-void signaler(const std::string& raison) {
+// Tells on standard output why the system did not take the alarm (a line
+// of the alarm's own, apart from the program's messages on standard error).
+void dire_erreur_alarme(const std::string& raison) {
     std::printf("Erreur alarme système : %s\n", raison.c_str());
     std::fflush(stdout);
 }
@@ -128,7 +130,7 @@ std::string Reveil::ligne_job() const { return ligne_aplay(son::resource_path("a
 
 void Reveil::retirer_jobs() {
     at_->retirer(texte_heure_reveil(etat_.heure, ':'), ligne_job(), [](const systeme::Fait& fait) {
-        if (!fait) signaler(fait.raison());
+        if (!fait) dire_erreur_alarme(fait.raison());
     });
 }
 
@@ -187,7 +189,7 @@ void Reveil::sauvegarder_reveil() {
     const unsigned sauvegarde = ++etat_.sauvegardes;
     etat_.sans_tache_at = false;
     if (systeme::Fait ecrit = ecrire_fichier_reveil(REVEIL_FILE, texte_etat_reveil(etat_)); !ecrit) {
-        signaler(ecrit.raison());
+        dire_erreur_alarme(ecrit.raison());
         etat_.non_enregistre = true;
         return;
     }
@@ -197,7 +199,7 @@ void Reveil::sauvegarder_reveil() {
     std::weak_ptr<Reveil*> w = vivant_;
     at_->remettre(texte_heure_reveil(etat_.heure, ':'), ligne_job(),
                   [w, sauvegarde](const systeme::Fait& fait) {
-                      if (!fait) signaler(fait.raison());
+                      if (!fait) dire_erreur_alarme(fait.raison());
                       // The title's mark comes from this result alone.
                       if (auto r = w.lock()) (*r)->fin_remise(sauvegarde, fait);
                   });
