@@ -74,9 +74,9 @@ struct Fenetre {
         if (relais) relaye = std::make_unique<son::LecteurPlay>(enfants, relais);
         application.demarrer();
         update();
-        egal = interp.appeler({"grid", "slaves", ".", "-row", 11, "-column", 2}).texte;
-        plus = interp.appeler({"grid", "slaves", ".", "-row", 11, "-column", 3}).texte;
-        sept = interp.appeler({"grid", "slaves", ".", "-row", 8, "-column", 0}).texte;
+        egal = tk::texte(interp.appeler({"grid", "slaves", ".", "-row", 11, "-column", 2}));
+        plus = tk::texte(interp.appeler({"grid", "slaves", ".", "-row", 11, "-column", 3}));
+        sept = tk::texte(interp.appeler({"grid", "slaves", ".", "-row", 8, "-column", 0}));
         // The yardstick: a plain Tk entry, and a canvas whose press inserts
         // "7" at its end, in a window of its own.
         interp.faire({"toplevel", ".simple"});

@@ -39,9 +39,9 @@ Application::~Application() {
 void Application::installer_icone() {
     std::string chemin = services_.home + "/vornicelle/vornicelle.png";
     tk::Resultat image = interp_.appeler({"image", "create", "photo", "-file", chemin});
-    tk::Resultat r = image ? interp_.appeler({"wm", "iconphoto", ".", "-default", image.texte}) : image;
+    tk::Resultat r = image ? interp_.appeler({"wm", "iconphoto", ".", "-default", *image}) : image;
     if (!r) {
-        std::printf("Erreur icône : %s\n", r.texte.c_str());
+        std::printf("Erreur icône : %s\n", r.raison().c_str());
         std::fflush(stdout);
     }
 }

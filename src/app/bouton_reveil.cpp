@@ -14,7 +14,7 @@ bool question_oui_non(const tk::Interp& interp, const std::string& titre, const 
     interp.faire({"::msgcat::mclocale", "fr"});
     tk::Resultat r = interp.appeler({"tk_messageBox", "-type", "yesno", "-icon", "question", "-title", titre,
                                      "-message", message});
-    return r.ok && r.texte == "yes";
+    return r && *r == "yes";
 }
 
 void BoutonReveil::titre(const std::string& titre) { interp_.faire({"wm", "title", ".", titre}); }

@@ -85,7 +85,7 @@ bool Ecran::avant_touche(const std::vector<std::string>& args) {
     // The Insert key types the X selection at the cursor.
     if (args[1] == "Insert") {
         tk::Resultat primaire = interp_.appeler({"::tk::GetSelection", CHEMIN, "PRIMARY"});
-        texte = primaire ? primaire.texte : std::string();
+        texte = primaire.valeur_ou(std::string());
     }
     if (unicode::plan_de_base(texte)) return true;
     refuser();
@@ -109,7 +109,7 @@ void Ecran::refuser() { sons_.joue_son("erreur"); }
 
 bool Ecran::zero_seul() const { return longueur() == 1 && noyau::zero_seul(texte()); }
 
-std::string Ecran::texte() const { return interp_.appeler({CHEMIN, "get"}).texte; }
+std::string Ecran::texte() const { return tk::texte(interp_.appeler({CHEMIN, "get"})); }
 
 void Ecran::remplacer(std::string_view texte) {
     vider();
@@ -140,11 +140,11 @@ void Ecran::supprimer_dernier() {
 
 void Ecran::preparer_collage() {
     tk::Resultat selection = interp_.appeler({CHEMIN, "selection", "present"});
-    if (!selection || selection.texte != "1") return;
+    if (!selection || *selection != "1") return;
     // Nothing to paste, or a text that the field refuses: the selection
     // stays, as the paste does nothing.
     tk::Resultat colle = interp_.appeler({"::tk::GetSelection", CHEMIN, "CLIPBOARD"});
-    if (!colle || !unicode::plan_de_base(colle.texte)) return;
+    if (!colle || !unicode::plan_de_base(*colle)) return;
     interp_.faire({CHEMIN, "icursor", "sel.first"});
     interp_.faire({CHEMIN, "delete", "sel.first", "sel.last"});
 }

@@ -12,6 +12,7 @@
 #include "app/application.hpp"
 #include "sound/relais.hpp"
 #include "system/cache_compose.hpp"
+#include "system/signaler.hpp"
 #include "tk/minuterie.hpp"
 #include "tk/session.hpp"
 
@@ -35,8 +36,7 @@ std::optional<int> repondre_arguments(int argc, char** argv) {
         std::string_view a = argv[i];
         if (a != "--help" && a != "--version") {
             const char* quoi = a.starts_with("-") ? "option inconnue" : "argument inattendu";
-            std::fprintf(stderr, "vornicelle : %s « %s »\n", quoi, argv[i]);
-            std::fputs(USAGE, stderr);
+            systeme::signaler(std::string(quoi) + " « " + argv[i] + " »", USAGE);
             return 2;
         }
     }
@@ -45,7 +45,7 @@ std::optional<int> repondre_arguments(int argc, char** argv) {
     else
         std::printf("%s%s", USAGE, DESCRIPTION);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fputs("vornicelle : écriture impossible sur la sortie standard\n", stderr);
+        systeme::signaler("écriture impossible sur la sortie standard");
         return 1;
     }
     return 0;
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     tk::initialiser(argv[0]);
     tk::Session session("vornicelle");
     if (!session.ok()) {
-        std::fprintf(stderr, "%s\n", session.erreur().c_str());
+        systeme::signaler(session.erreur());
         return 1;
     }
     const tk::Interp& interp = session.interp();

@@ -2,6 +2,7 @@
 
 #include <sys/random.h>
 
+#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -60,6 +61,7 @@ std::optional<double> valeur_fonction(Fonction f, double x) {
             if (std::isinf(x)) return std::nullopt;
             return std::cos(x);
     }
+    assert(false && "every key is handled above");
     return std::nullopt;
 }
 

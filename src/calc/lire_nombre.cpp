@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "unicode/lecture.hpp"
@@ -73,7 +75,9 @@ std::optional<double> lire_nombre(std::string_view texte) {
         if (debut == std::string_view::npos) return std::nullopt;
         t = t.substr(debut, t.find_last_not_of(BLANC) - debut + 1);
         return lire_forme(t);
-    } catch (...) {
+    } catch (const std::bad_alloc&) {  // copies of a text too large for memory
+        return std::nullopt;
+    } catch (const std::length_error&) {
         return std::nullopt;
     }
 }

@@ -1,8 +1,11 @@
 #include "nombre.hpp"
 
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 namespace calc {
 namespace {
@@ -33,8 +36,9 @@ std::string texte_double(double x) {
     int e = 0;
     const auto exposant = sci.substr(marque + 1);
     const char* debut = exposant.data() + (exposant[0] == '+' ? 1 : 0);
-    if (std::from_chars(debut, exposant.data() + exposant.size(), e).ec != std::errc{})
-        return {};  // cannot happen: to_chars always writes an exponent
+    const bool lu = std::from_chars(debut, exposant.data() + exposant.size(), e).ec == std::errc{};
+    assert(lu && "to_chars always writes an exponent");
+    if (!lu) return {};
 
     std::string texte = std::signbit(x) ? "-" : "";
     const int n = static_cast<int>(chiffres.size());
@@ -76,7 +80,9 @@ std::optional<Nombre> Nombre::entier(std::string_view chiffres) {
         mpz_class z;
         if (mpz_set_str(z.get_mpz_t(), std::string(chiffres).c_str(), 10) != 0) return std::nullopt;
         return Nombre(std::move(z));
-    } catch (...) {
+    } catch (const std::bad_alloc&) {  // a number of more digits than memory holds
+        return std::nullopt;
+    } catch (const std::length_error&) {
         return std::nullopt;
     }
 }
@@ -85,8 +91,10 @@ std::string texte_nombre(const Nombre& valeur) {
     try {
         if (valeur.est_entier()) return texte_entier(valeur.as_entier());
         return texte_double(valeur.as_double());
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         return {};  // out of memory: nothing better to show
+    } catch (const std::length_error&) {
+        return {};  // more digits than a string holds: the same
     }
 }
 

@@ -5,6 +5,7 @@
 #include "flottant.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace calc::detail {
@@ -83,9 +84,12 @@ std::optional<Nombre> operer_entiers(Operateur op, const mpz_class& a, const mpz
             mpz_fdiv_r(r.get_mpz_t(), a.get_mpz_t(), b.get_mpz_t());
         return Nombre(std::move(r));
     case Operateur::puissance:
+        // operer takes a negative exponent as doubles, never here.
+        assert(b >= 0);
         if (b >= 0) return puissance_entiere(a, b, budget);
-        break;  // negative exponent: as doubles
+        return std::nullopt;
     }
+    assert(false && "every operator is handled above");
     return std::nullopt;
 }
 
@@ -110,6 +114,7 @@ std::optional<Nombre> operer_doubles(Operateur op, double x, double y) {
         if (auto p = puissance(x, y)) return Nombre(*p);
         return std::nullopt;
     }
+    assert(false && "every operator is handled above");
     return std::nullopt;
 }
 

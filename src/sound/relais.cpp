@@ -39,7 +39,7 @@ std::unique_ptr<Relais> Relais::demarrer(const std::string& programme) {
     if (!le_sien) return nullptr;
     systeme::Lancement options;
     options.troisieme = le_sien.get();
-    std::optional<pid_t> pid = systeme::lancer({programme}, options);
+    systeme::Resultat<pid_t> pid = systeme::lancer({programme}, options);
     if (!pid) return nullptr;
     fcntl(le_notre.get(), F_SETFL, fcntl(le_notre.get(), F_GETFL) | O_NONBLOCK);
     return std::unique_ptr<Relais>(new Relais(*pid, std::move(le_notre)));

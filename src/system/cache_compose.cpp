@@ -28,10 +28,10 @@ std::optional<std::string> preparer_cache_compose() {
     // A relative XDG_CACHE_HOME is to be ignored.
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     const std::string base = xdg && xdg[0] == '/' ? std::string(xdg) : home + "/.cache";
-    std::optional<std::string> dossier = creer_dossier_prive(base, "vornicelle/compose");
+    Resultat<std::string> dossier = creer_dossier_prive(base, "vornicelle/compose");
     if (!dossier || ::setenv(VARIABLE, dossier->c_str(), 1) != 0) return std::nullopt;
     garder_pour_soi(VARIABLE);
-    return dossier;
+    return *dossier;
 }
 
 }  // namespace systeme

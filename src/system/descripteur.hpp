@@ -3,7 +3,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
+
+#include "system/resultat.hpp"
 
 namespace systeme {
 
@@ -26,11 +30,12 @@ public:
     int get() const { return fd_; }
     explicit operator bool() const { return fd_ >= 0; }
 
-    // Closes it now; gives close()'s answer (0, or -1 with errno set), and
-    // 0 when there was nothing to close.
-    int fermer() {
-        if (fd_ < 0) return 0;
-        return ::close(std::exchange(fd_, -1));
+    // Closes it now: done (also when there was nothing to close), or the
+    // reason close() gave.
+    Fait fermer() {
+        if (fd_ < 0) return {};
+        if (::close(std::exchange(fd_, -1)) != 0) return Echec{std::strerror(errno)};
+        return {};
     }
 
 private:

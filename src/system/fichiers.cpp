@@ -7,28 +7,23 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "system/descripteur.hpp"
+#include "system/signaler.hpp"
 
 namespace systeme {
 namespace {
 
-std::string raison(int erreur) { return std::strerror(erreur); }
+Echec raison(int erreur) { return Echec{std::strerror(erreur)}; }
 
-std::optional<std::string> ecrire_sur_place(const std::string& chemin, std::string_view contenu) {
+Fait ecrire_sur_place(const std::string& chemin, std::string_view contenu) {
     Descripteur fd(::open(chemin.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!fd) return raison(errno);
-    bool ok = ecrire_tout(fd.get(), contenu);
-    int erreur = errno;
-    if (fd.fermer() != 0 && ok) {
-        ok = false;
-        erreur = errno;
-    }
-    if (!ok) return raison(erreur);
-    return std::nullopt;
+    Fait ecrit = ecrire_tout(fd.get(), contenu);
+    if (!ecrit) return ecrit;
+    return fd.fermer();
 }
 
 // A new file beside `chemin`, hidden and unique to this process, created
@@ -83,75 +78,67 @@ void retirer_temporaires_abandonnes(const std::string& chemin) {
 
 }  // namespace
 
-int suivre_nos_liens(const std::string& chemin, std::string& cible) {
+std::string lien_refuse() { return std::strerror(EACCES); }
+
+Resultat<std::string> suivre_nos_liens(const std::string& chemin) {
     std::filesystem::path p = chemin;
     for (int saut = 0; saut < 40; ++saut) {
         struct stat st {};
-        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            cible = p.string();
-            return 0;
-        }
-        if (st.st_uid != ::geteuid()) return EACCES;
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p.string();
+        if (st.st_uid != ::geteuid()) return Echec{lien_refuse()};
         std::error_code ec;
         std::filesystem::path vers = std::filesystem::read_symlink(p, ec);
-        if (ec) return ec.value();
+        if (ec) return raison(ec.value());
         p = vers.is_absolute() ? vers : p.parent_path() / vers;
     }
-    return ELOOP;
+    return raison(ELOOP);
 }
 
-std::optional<std::string> creer_dossier_prive(const std::string& base, std::string_view sous_dossiers) {
+Resultat<std::string> creer_dossier_prive(const std::string& base, std::string_view sous_dossiers) {
     // One folder: our links followed, made when missing, a folder in the end.
-    auto un_dossier = [](const std::string& chemin, std::string& dossier) -> int {
-        if (int e = suivre_nos_liens(chemin, dossier)) return e;
-        if (::mkdir(dossier.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+    auto un_dossier = [](const std::string& chemin) -> Resultat<std::string> {
+        Resultat<std::string> dossier = suivre_nos_liens(chemin);
+        if (!dossier) return dossier;
+        if (::mkdir(dossier->c_str(), 0700) != 0 && errno != EEXIST) return raison(errno);
         struct stat st {};
-        if (::lstat(dossier.c_str(), &st) != 0) return errno;
-        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;  // a link put there meanwhile is not taken
+        if (::lstat(dossier->c_str(), &st) != 0) return raison(errno);
+        if (!S_ISDIR(st.st_mode)) return raison(ENOTDIR);  // a link put there meanwhile is not taken
+        return dossier;
     };
-    std::string dossier;
-    if (int e = un_dossier(base, dossier)) {
-        errno = e;
-        return std::nullopt;
-    }
+    Resultat<std::string> dossier = un_dossier(base);
+    if (!dossier) return dossier;
     for (const auto& partie : std::filesystem::path(sous_dossiers)) {
         if (!partie.has_filename() || partie == "." || partie == "..") continue;
-        if (int e = un_dossier((std::filesystem::path(dossier) / partie).string(), dossier)) {
-            errno = e;
-            return std::nullopt;
-        }
+        dossier = un_dossier((std::filesystem::path(*dossier) / partie).string());
+        if (!dossier) return dossier;
     }
     struct stat st {};
-    if (::stat(dossier.c_str(), &st) != 0) return std::nullopt;
-    if (st.st_uid != ::geteuid()) {
-        errno = EACCES;
-        return std::nullopt;
-    }
+    if (::stat(dossier->c_str(), &st) != 0) return raison(errno);
+    if (st.st_uid != ::geteuid()) return raison(EACCES);
     return dossier;
 }
 
-bool ecrire_tout(int fd, std::string_view texte) {
+Fait ecrire_tout(int fd, std::string_view texte) {
     while (!texte.empty()) {
         ssize_t n = ::write(fd, texte.data(), texte.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return raison(errno);
         }
         texte.remove_prefix(static_cast<size_t>(n));
     }
-    return true;
+    return {};
 }
 
 std::optional<std::string> lire_fichier(const std::string& chemin, std::size_t taille_max) {
-    std::string cible;
-    if (int e = suivre_nos_liens(chemin, cible)) {
-        if (e == EACCES)
-            std::fprintf(stderr, "Fichier d'état ignoré : %s (lien d'un autre utilisateur, non suivi)\n",
-                         chemin.c_str());
+    Resultat<std::string> cible = suivre_nos_liens(chemin);
+    if (!cible) {
+        if (cible.raison() == lien_refuse())
+            signaler("Fichier d'état ignoré : " + chemin + " (lien d'un autre utilisateur, non suivi)");
         return std::nullopt;
     }
     // The end of the links is no link: one put there since is not followed.
-    Descripteur fd(::open(cible.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    Descripteur fd(::open(cible->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     if (!fd) return std::nullopt;
     std::optional<std::string> contenu;
     struct stat st {};
@@ -172,12 +159,13 @@ std::optional<std::string> lire_fichier(const std::string& chemin, std::size_t t
     return contenu;
 }
 
-std::optional<std::string> remplacer_fichier(const std::string& chemin, std::string_view contenu, Existant existant) {
+Fait remplacer_fichier(const std::string& chemin, std::string_view contenu, Existant existant) {
     const bool respecte = existant == Existant::respecte;
     // Our own links are followed, so that they stay links; anyone else's
     // link is refused, wherever it stands.
-    std::string cible;
-    if (int e = suivre_nos_liens(chemin, cible)) return raison(e);
+    Resultat<std::string> lien = suivre_nos_liens(chemin);
+    if (!lien) return Echec{lien.raison()};
+    const std::string& cible = *lien;
     struct stat st {};
     const bool existe = ::lstat(cible.c_str(), &st) == 0;
     // A file made read-only stays as it is, even for root, who may write anything.
@@ -193,21 +181,13 @@ std::optional<std::string> remplacer_fichier(const std::string& chemin, std::str
     if (!fd) return respecte && existe ? ecrire_sur_place(cible, contenu) : raison(errno);
 
     if (respecte && existe && S_ISREG(st.st_mode)) ::fchmod(fd.get(), st.st_mode & 07777);
-    bool ok = ecrire_tout(fd.get(), contenu) && ::fsync(fd.get()) == 0;
-    int erreur = errno;
-    if (fd.fermer() != 0 && ok) {
-        ok = false;
-        erreur = errno;
-    }
-    if (ok && ::rename(temporaire.c_str(), cible.c_str()) != 0) {
-        ok = false;
-        erreur = errno;
-    }
-    if (!ok) {
-        ::unlink(temporaire.c_str());
-        return raison(erreur);
-    }
-    return std::nullopt;
+    // The first failure is the one told; the fresh file goes either way.
+    Fait fait = ecrire_tout(fd.get(), contenu);
+    if (fait && ::fsync(fd.get()) != 0) fait = raison(errno);
+    if (Fait ferme = fd.fermer(); !ferme && fait) fait = ferme;
+    if (fait && ::rename(temporaire.c_str(), cible.c_str()) != 0) fait = raison(errno);
+    if (!fait) ::unlink(temporaire.c_str());
+    return fait;
 }
 
 }  // namespace systeme

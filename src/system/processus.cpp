@@ -84,11 +84,8 @@ void garder_pour_soi(const std::string& nom) {
     if (std::find(gardees().begin(), gardees().end(), nom) == gardees().end()) gardees().push_back(nom);
 }
 
-std::optional<pid_t> lancer(const std::vector<std::string>& argv, const Lancement& options) {
-    if (argv.empty()) {
-        errno = EINVAL;
-        return std::nullopt;
-    }
+Resultat<pid_t> lancer(const std::vector<std::string>& argv, const Lancement& options) {
+    if (argv.empty()) return Echec{std::strerror(EINVAL)};
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -105,20 +102,17 @@ std::optional<pid_t> lancer(const std::vector<std::string>& argv, const Lancemen
         if (!gardees().empty()) env = environnement_des_enfants();
         err = posix_spawnp(&pid, args[0], &actions.a, &attr.a, args.data(), env.empty() ? environ : env.data());
     }
-    if (err != 0) {
-        errno = err;
-        return std::nullopt;
-    }
+    if (err != 0) return Echec{std::strerror(err)};
     return pid;
 }
 
-std::optional<int> attendre(pid_t pid) {
+Resultat<int> attendre(pid_t pid) {
     int statut = 0;
     for (;;) {
         pid_t r = waitpid(pid, &statut, 0);
         if (r == pid) return statut;
         if (r < 0 && errno == EINTR) continue;
-        return std::nullopt;
+        return Echec{std::strerror(r < 0 ? errno : ECHILD)};
     }
 }
 
@@ -156,21 +150,21 @@ std::size_t Enfants::recolter() {
     return pids_.size();
 }
 
-std::optional<pid_t> lancer_relie(const std::vector<std::string>& argv, int entree, int sortie) {
+Resultat<pid_t> lancer_relie(const std::vector<std::string>& argv, int entree, int sortie) {
     Lancement options;
     options.entree = entree;
     options.sortie = sortie;
     return lancer(argv, options);
 }
 
-std::optional<int> fin_sans_attendre(pid_t pid, bool& fini) {
+Resultat<std::optional<int>> fin_sans_attendre(pid_t pid) {
     int statut = 0;
     for (;;) {
         pid_t r = waitpid(pid, &statut, WNOHANG);
         if (r < 0 && errno == EINTR) continue;
-        fini = r != 0;
-        if (r == pid) return statut;
-        return std::nullopt;
+        if (r == 0) return std::optional<int>();
+        if (r == pid) return std::optional<int>(statut);
+        return Echec{std::strerror(r < 0 ? errno : ECHILD)};
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "system/planificateur.hpp"
+#include "system/resultat.hpp"
 
 namespace systeme {
 
@@ -36,11 +37,12 @@ void garder_pour_soi(const std::string& nom);
 
 // Starts argv[0], looked up through PATH, with default signal dispositions,
 // an empty signal mask and our environment (less what garder_pour_soi
-// keeps back). The reason of a failure is left in errno.
-std::optional<pid_t> lancer(const std::vector<std::string>& argv, const Lancement& options = {});
+// keeps back). Gives its pid, or the reason it could not be started.
+Resultat<pid_t> lancer(const std::vector<std::string>& argv, const Lancement& options = {});
 
-// Waits for child `pid` to end; gives its wait status, or nothing.
-std::optional<int> attendre(pid_t pid);
+// Waits for child `pid` to end; gives its wait status, or the reason there
+// is none (not our child).
+Resultat<int> attendre(pid_t pid);
 
 // How often ended children are looked for while any are outstanding.
 inline constexpr int DELAI_RECOLTE_MS = 250;
@@ -76,11 +78,11 @@ private:
 // Starts argv[0] as lancer does, with descriptor `entree` as its standard
 // input and `sortie` as its standard output (-1 keeps ours for either).
 // The same care about inherited descriptors applies.
-std::optional<pid_t> lancer_relie(const std::vector<std::string>& argv, int entree, int sortie);
+Resultat<pid_t> lancer_relie(const std::vector<std::string>& argv, int entree, int sortie);
 
-// Collects child `pid` if it has ended, without blocking. `fini` tells
-// whether it is gone (ended, or not our child any more); the wait status
-// comes with an ending that was collected here.
-std::optional<int> fin_sans_attendre(pid_t pid, bool& fini);
+// Collects child `pid` if it has ended, without blocking: gives its wait
+// status once it has ended, nothing while it runs, and a failure when it is
+// not our child (any more), which is as gone as an ended one.
+Resultat<std::optional<int>> fin_sans_attendre(pid_t pid);
 
 }  // namespace systeme

@@ -69,12 +69,19 @@ std::string sans_fins_de_ligne(std::string_view s) {
     return std::string(s);
 }
 
-std::string raison_statut(const std::string& programme, int statut) {
-    if (WIFEXITED(statut)) return programme + " a échoué (code " + std::to_string(WEXITSTATUS(statut)) + ")";
-    return programme + " a été interrompu (signal " + std::to_string(WTERMSIG(statut)) + ")";
+systeme::Echec raison_statut(const std::string& programme, int statut) {
+    if (WIFEXITED(statut))
+        return {programme + " a échoué (code " + std::to_string(WEXITSTATUS(statut)) + ")"};
+    return {programme + " a été interrompu (signal " + std::to_string(WTERMSIG(statut)) + ")"};
 }
 
 bool reussi(int statut) { return WIFEXITED(statut) && WEXITSTATUS(statut) == 0; }
+
+// Done when `programme` ended with status 0.
+systeme::Fait fait_si_reussi(const std::string& programme, int statut) {
+    if (reussi(statut)) return {};
+    return raison_statut(programme, statut);
+}
 
 }  // namespace
 
@@ -137,22 +144,22 @@ void AtSysteme::remettre(const std::string& heure, const std::string& ligne, Fin
     soumettre([this, heure, ligne, fin = std::move(fin)] {
         // `at` tells why it refused on our standard error; its exit status
         // says whether the job was recorded.
-        executer({"at", heure}, ligne, false, [this, fin](Resultat r) {
-            if (r.erreur) return terminer(fin, r.erreur);
-            terminer(fin, reussi(r.statut) ? std::nullopt : std::optional(raison_statut("at", r.statut)));
+        executer({"at", heure}, ligne, false, [this, fin](systeme::Resultat<Issue> r) {
+            if (!r) return terminer(fin, systeme::Echec{r.raison()});
+            terminer(fin, fait_si_reussi("at", r->statut));
         });
     });
 }
 
 void AtSysteme::retirer(const std::string& heure, const std::string& ligne, FinAt fin) {
     soumettre([this, heure, ligne, fin = std::move(fin)] {
-        executer({"atq"}, "", true, [this, heure, ligne, fin](Resultat r) {
-            if (r.erreur) return terminer(fin, r.erreur);
-            if (!reussi(r.statut)) return terminer(fin, raison_statut("atq", r.statut));
+        executer({"atq"}, "", true, [this, heure, ligne, fin](systeme::Resultat<Issue> r) {
+            if (!r) return terminer(fin, systeme::Echec{r.raison()});
+            if (!reussi(r->statut)) return terminer(fin, raison_statut("atq", r->statut));
             // This user's waiting jobs for that time (root's atq lists everyone's).
             const std::string moi = nom_utilisateur();
             std::vector<long> candidats;
-            for (const JobAt& j : lire_atq(r.sortie))
+            for (const JobAt& j : lire_atq(r->sortie))
                 if (j.heure == heure && j.file == 'a' && j.utilisateur == moi) candidats.push_back(j.numero);
             examiner_jobs(std::move(candidats), {}, ligne, fin);
         });
@@ -163,12 +170,12 @@ void AtSysteme::retirer(const std::string& heure, const std::string& ligne, FinA
 // removes those that are exactly our line with one `atrm`.
 void AtSysteme::examiner_jobs(std::vector<long> candidats, std::vector<long> nos_jobs, std::string ligne, FinAt fin) {
     if (candidats.empty()) {
-        if (nos_jobs.empty()) return terminer(fin, std::nullopt);
+        if (nos_jobs.empty()) return terminer(fin, systeme::Fait());
         std::vector<std::string> argv{"atrm"};
         for (long n : nos_jobs) argv.push_back(std::to_string(n));
-        executer(std::move(argv), "", false, [this, fin](Resultat r) {
-            if (r.erreur) return terminer(fin, r.erreur);
-            terminer(fin, reussi(r.statut) ? std::nullopt : std::optional(raison_statut("atrm", r.statut)));
+        executer(std::move(argv), "", false, [this, fin](systeme::Resultat<Issue> r) {
+            if (!r) return terminer(fin, systeme::Echec{r.raison()});
+            terminer(fin, fait_si_reussi("atrm", r->statut));
         });
         return;
     }
@@ -176,10 +183,10 @@ void AtSysteme::examiner_jobs(std::vector<long> candidats, std::vector<long> nos
     candidats.pop_back();
     executer({"at", "-c", std::to_string(numero)}, "", true,
              [this, numero, candidats = std::move(candidats), nos_jobs = std::move(nos_jobs), ligne,
-              fin](Resultat r) mutable {
-                 if (r.erreur) return terminer(fin, r.erreur);
+              fin](systeme::Resultat<Issue> r) mutable {
+                 if (!r) return terminer(fin, systeme::Echec{r.raison()});
                  // A job that ran or went meanwhile is not ours to withdraw.
-                 auto commandes = reussi(r.statut) ? commandes_du_job(r.sortie) : std::nullopt;
+                 auto commandes = reussi(r->statut) ? commandes_du_job(r->sortie) : std::nullopt;
                  if (commandes && meme_ligne(*commandes, ligne)) nos_jobs.push_back(numero);
                  examiner_jobs(std::move(candidats), std::move(nos_jobs), std::move(ligne), fin);
              });
@@ -194,10 +201,10 @@ void AtSysteme::soumettre(std::function<void()> requete) {
     suivante();
 }
 
-void AtSysteme::terminer(const FinAt& fin, const std::optional<std::string>& erreur) {
+void AtSysteme::terminer(const FinAt& fin, const systeme::Fait& fait) {
     FinAt f = fin;  // `fin` may belong to the request that is being let go
     occupe_ = false;
-    if (f) f(erreur);
+    if (f) f(fait);
     if (!occupe_ && !attente_.empty()) {
         occupe_ = true;
         auto suivante = std::move(attente_.front());
@@ -211,20 +218,18 @@ void AtSysteme::executer(std::vector<std::string> argv, std::string entree, bool
     p.argv = std::move(argv);
     systeme::Descripteur son_entree, sa_sortie;  // the child's ends
     // Every pipe is closed before the suite runs: it may start the next program.
-    auto echouer = [&](int erreur) {
+    auto echouer = [&](std::string raison) {
         p = Programme{};
         son_entree.fermer();
         sa_sortie.fermer();
-        Resultat echec;
-        echec.erreur = std::strerror(erreur);
-        suite(std::move(echec));
+        suite(systeme::Echec{std::move(raison)});
     };
     int tube[2] = {-1, -1};
-    if (::pipe2(tube, O_CLOEXEC) != 0) return echouer(errno);
+    if (::pipe2(tube, O_CLOEXEC) != 0) return echouer(std::strerror(errno));
     son_entree = systeme::Descripteur(tube[0]);
     p.entree = systeme::Descripteur(tube[1]);
     if (capturer) {
-        if (::pipe2(tube, O_CLOEXEC) != 0) return echouer(errno);
+        if (::pipe2(tube, O_CLOEXEC) != 0) return echouer(std::strerror(errno));
         p.sortie = systeme::Descripteur(tube[0]);
         sa_sortie = systeme::Descripteur(tube[1]);
     }
@@ -232,9 +237,8 @@ void AtSysteme::executer(std::vector<std::string> argv, std::string entree, bool
     // be descriptor 0 or 1: it must then survive the exec.
     if (son_entree.get() == STDIN_FILENO) ::fcntl(son_entree.get(), F_SETFD, 0);
     if (sa_sortie.get() == STDOUT_FILENO) ::fcntl(sa_sortie.get(), F_SETFD, 0);
-    std::optional<pid_t> pid = systeme::lancer_relie(p.argv, son_entree.get(), sa_sortie.get());
-    const int erreur = errno;
-    if (!pid) return echouer(erreur);
+    systeme::Resultat<pid_t> pid = systeme::lancer_relie(p.argv, son_entree.get(), sa_sortie.get());
+    if (!pid) return echouer(pid.raison());
     son_entree.fermer();
     sa_sortie.fermer();
     p.pid = *pid;
@@ -255,7 +259,7 @@ void AtSysteme::sonder() {
         Programme& p = *courant_;
         ecrire_entree(p);
         lire_sortie(p);
-        if (std::optional<Resultat> r = fin_du_programme(p)) {
+        if (std::optional<systeme::Resultat<Issue>> r = fin_du_programme(p)) {
             Suite suite = std::move(p.suite);
             courant_.reset();     // closes its pipes
             suite(std::move(*r));  // may start the next program
@@ -266,9 +270,8 @@ void AtSysteme::sonder() {
 
 void AtSysteme::recolter_abandonnes() {
     std::erase_if(abandonnes_, [](pid_t pid) {
-        bool fini = false;
-        systeme::fin_sans_attendre(pid, fini);
-        return fini;
+        systeme::Resultat<std::optional<int>> fin = systeme::fin_sans_attendre(pid);
+        return !fin || fin->has_value();  // ended, or not ours any more
     });
 }
 
@@ -300,23 +303,20 @@ void AtSysteme::lire_sortie(Programme& p) {
     }
 }
 
-std::optional<AtSysteme::Resultat> AtSysteme::fin_du_programme(Programme& p) {
-    bool fini = false;
-    std::optional<int> statut = systeme::fin_sans_attendre(p.pid, fini);
-    Resultat r;
-    if (fini) {
+std::optional<systeme::Resultat<AtSysteme::Issue>> AtSysteme::fin_du_programme(Programme& p) {
+    systeme::Resultat<std::optional<int>> fin = systeme::fin_sans_attendre(p.pid);
+    if (!fin || fin->has_value()) {
+        // Ended, or not ours any more (then taken as a success, as ever).
         lire_sortie(p);  // what it wrote just before its end
-        r.statut = statut.value_or(0);
-    } else if (horloge_.maintenant() - p.debut > DELAI_MAX_MS / 1000.0 ||
-               ++p.sondages > 4 * DELAI_MAX_MS / PERIODE_MS) {
+        return systeme::Resultat<Issue>(Issue{fin ? **fin : 0, std::move(p.lu)});
+    }
+    if (horloge_.maintenant() - p.debut > DELAI_MAX_MS / 1000.0 || ++p.sondages > 4 * DELAI_MAX_MS / PERIODE_MS) {
         ::kill(p.pid, SIGKILL);
         abandonnes_.push_back(p.pid);
-        r.erreur = p.argv[0] + " n'a pas fini en " + std::to_string(DELAI_MAX_MS / 1000) + " s";
-    } else {
-        return std::nullopt;
+        return systeme::Resultat<Issue>(
+            systeme::Echec{p.argv[0] + " n'a pas fini en " + std::to_string(DELAI_MAX_MS / 1000) + " s"});
     }
-    r.sortie = std::move(p.lu);
-    return r;
+    return std::nullopt;
 }
 
 void AtSysteme::surveiller() {

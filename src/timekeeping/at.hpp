@@ -16,6 +16,7 @@
 #include "system/descripteur.hpp"
 #include "system/horloge.hpp"
 #include "system/planificateur.hpp"
+#include "system/resultat.hpp"
 
 namespace temps {
 
@@ -48,8 +49,8 @@ std::optional<std::string> commandes_du_job(std::string_view script);
 // (at adds one of its own).
 bool meme_ligne(std::string_view commandes, std::string_view ligne);
 
-// Called at the end of a request: nothing on success, else the reason.
-using FinAt = std::function<void(const std::optional<std::string>& erreur)>;
+// Called at the end of a request: done, or the reason it failed.
+using FinAt = std::function<void(const systeme::Fait& fait)>;
 
 // What the alarm asks of the scheduler. Requests are carried out one after
 // the other, in the order they were made; each one ends by calling `fin`.
@@ -86,12 +87,13 @@ public:
     static constexpr int DELAI_MAX_MS = 10000;
 
 private:
-    struct Resultat {
-        std::optional<std::string> erreur;  // could not start, or killed
-        int statut = 0;                     // the wait status otherwise
-        std::string sortie;                 // its standard output, when asked for
+    // How a program ended, when it did by itself (a failure is one that
+    // could not start, or was killed for its time).
+    struct Issue {
+        int statut = 0;      // its wait status
+        std::string sortie;  // its standard output, when asked for
     };
-    using Suite = std::function<void(Resultat)>;
+    using Suite = std::function<void(systeme::Resultat<Issue>)>;
     struct Programme {
         std::vector<std::string> argv;
         pid_t pid = -1;
@@ -105,7 +107,7 @@ private:
     };
 
     void soumettre(std::function<void()> requete);
-    void terminer(const FinAt& fin, const std::optional<std::string>& erreur);
+    void terminer(const FinAt& fin, const systeme::Fait& fait);
     void executer(std::vector<std::string> argv, std::string entree, bool capturer, Suite suite);
     void examiner_jobs(std::vector<long> candidats, std::vector<long> nos_jobs, std::string ligne, FinAt fin);
     // One look at the running program and at the killed ones: what can be
@@ -116,7 +118,7 @@ private:
     static void ecrire_entree(Programme& p);
     static void lire_sortie(Programme& p);
     // Whether `p` has ended or been killed for its time; its result then.
-    std::optional<Resultat> fin_du_programme(Programme& p);
+    std::optional<systeme::Resultat<Issue>> fin_du_programme(Programme& p);
     void surveiller();
 
     systeme::Planificateur& planificateur_;

@@ -35,7 +35,9 @@ std::vector<std::string_view> decouper(std::string_view s, char separateur) {
     }
 }
 
-void signaler(const std::string& raison) {
+// Tells on standard output why the system did not take the alarm (a line
+// of the alarm's own, apart from the program's messages on standard error).
+void dire_erreur_alarme(const std::string& raison) {
     std::printf("Erreur alarme système : %s\n", raison.c_str());
     std::fflush(stdout);
 }
@@ -83,7 +85,7 @@ std::optional<EtatReveil> lire_etat_reveil(std::string_view contenu) {
     return etat;
 }
 
-std::optional<std::string> ecrire_fichier_reveil(const std::string& nom, std::string_view contenu) {
+systeme::Fait ecrire_fichier_reveil(const std::string& nom, std::string_view contenu) {
     // Our own link goes on pointing where it did (anyone else's is refused:
     // the folder may be a shared one such as /tmp), a file we may not write
     // stays as it is, and where no fresh file can be made beside it, the file
@@ -123,8 +125,8 @@ std::string Reveil::infobulle() const {
 std::string Reveil::ligne_job() const { return ligne_aplay(ressources_.chemin("alarme.wav")); }
 
 void Reveil::retirer_jobs() {
-    at_->retirer(texte_heure_reveil(etat_.heure, ':'), ligne_job(), [](const std::optional<std::string>& erreur) {
-        if (erreur) signaler(*erreur);
+    at_->retirer(texte_heure_reveil(etat_.heure, ':'), ligne_job(), [](const systeme::Fait& fait) {
+        if (!fait) dire_erreur_alarme(fait.raison());
     });
 }
 
@@ -182,8 +184,8 @@ void Reveil::sauvegarder_reveil() {
     // Whatever an earlier hand-over says from now on is past history.
     const unsigned sauvegarde = ++etat_.sauvegardes;
     etat_.sans_tache_at = false;
-    if (auto erreur = ecrire_fichier_reveil(fichier_, texte_etat_reveil(etat_))) {
-        signaler(*erreur);
+    if (systeme::Fait ecrit = ecrire_fichier_reveil(fichier_, texte_etat_reveil(etat_)); !ecrit) {
+        dire_erreur_alarme(ecrit.raison());
         etat_.non_enregistre = true;
         return;
     }
@@ -192,13 +194,15 @@ void Reveil::sauvegarder_reveil() {
     // Followed from the event loop: the window goes on answering meanwhile.
     std::weak_ptr<Reveil*> w = vivant_;
     at_->remettre(texte_heure_reveil(etat_.heure, ':'), ligne_job(),
-                  [w, sauvegarde](const std::optional<std::string>& erreur) {
-                      if (erreur) signaler(*erreur);
-                      if (auto r = w.lock()) (*r)->fin_remise(sauvegarde, erreur.has_value());
+                  [w, sauvegarde](const systeme::Fait& fait) {
+                      if (!fait) dire_erreur_alarme(fait.raison());
+                      // The title's mark comes from this result alone.
+                      if (auto r = w.lock()) (*r)->fin_remise(sauvegarde, fait);
                   });
 }
 
-void Reveil::fin_remise(unsigned sauvegarde, bool echec) {
+void Reveil::fin_remise(unsigned sauvegarde, const systeme::Fait& remise) {
+    const bool echec = !remise;
     // Armed, disarmed or rung since: another alarm, whose own save decides.
     if (sauvegarde != etat_.sauvegardes || !etat_.actif || etat_.sans_tache_at == echec) return;
     etat_.sans_tache_at = echec;

@@ -12,6 +12,7 @@
 #include "sound/sons.hpp"
 #include "system/horloge.hpp"
 #include "system/planificateur.hpp"
+#include "system/resultat.hpp"
 #include "timekeeping/affichage.hpp"
 #include "timekeeping/at.hpp"
 
@@ -55,8 +56,8 @@ std::optional<EtatReveil> lire_etat_reveil(std::string_view contenu);
 
 // Writes `contenu` as the whole of file `nom`: through a fresh file in the
 // same folder renamed over it, or in place where no such file can be made
-// there. Gives the reason of a failure.
-std::optional<std::string> ecrire_fichier_reveil(const std::string& nom, std::string_view contenu);
+// there. Done, or the reason of the failure.
+systeme::Fait ecrire_fichier_reveil(const std::string& nom, std::string_view contenu);
 
 // What the alarm needs of the window around it.
 class VueReveil {
@@ -126,7 +127,7 @@ private:
     // be saved is handed to no `at`: the first says it all.
     std::string marque() const;
     // The end of the hand-over made by save number `sauvegarde`.
-    void fin_remise(unsigned sauvegarde, bool echec);
+    void fin_remise(unsigned sauvegarde, const systeme::Fait& remise);
     // The job line for `at`, and the withdrawal of the jobs that carry it.
     std::string ligne_job() const;
     void retirer_jobs();

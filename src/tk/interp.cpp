@@ -1,11 +1,12 @@
 #include "tk/interp.hpp"
 
-#include <cstdio>
 #include <exception>
 #include <memory>
 #include <utility>
 
 #include <tk.h>
+
+#include "system/signaler.hpp"
 
 namespace tk {
 namespace {
@@ -63,7 +64,7 @@ void sur_structure(ClientData cd, XEvent* ev) {
     try {
         garde->quand();
     } catch (...) {
-        std::fputs("vornicelle: exception while destroying a window\n", stderr);
+        systeme::signaler("exception while destroying a window");
     }
 }
 
@@ -85,7 +86,8 @@ std::pair<bool, Objet> executer(Tcl_Interp* ip, const std::vector<Objet>& mots) 
 
 Resultat Interp::appeler(const std::vector<Objet>& mots) const {
     auto [ok, resultat] = executer(ip_, mots);
-    return Resultat{ok, resultat.utf8()};
+    if (!ok) return systeme::Echec{resultat.utf8()};
+    return resultat.utf8();
 }
 
 Resultat Interp::appeler(std::initializer_list<Mot> mots) const {
@@ -121,12 +123,12 @@ std::optional<std::vector<Objet>> Interp::liste(std::initializer_list<Mot> mots)
 
 std::string Interp::faire(std::initializer_list<Mot> mots) const {
     Resultat r = appeler(mots);
-    if (!r.ok) {
-        Tcl_SetObjResult(ip_, Objet::texte(r.texte).get());
+    if (!r) {
+        Tcl_SetObjResult(ip_, Objet::texte(r.raison()).get());
         Tcl_BackgroundException(ip_, TCL_ERROR);
         Tcl_ResetResult(ip_);
     }
-    return r.texte;
+    return texte(r);
 }
 
 std::string Interp::commande(Action action) const {
@@ -186,7 +188,7 @@ bool Interp::a_la_destruction(const std::string& chemin, std::function<void()> q
 
 bool Interp::existe(const std::string& chemin) const {
     Resultat r = appeler({"winfo", "exists", chemin});
-    return r.ok && r.texte == "1";
+    return r && *r == "1";
 }
 
 std::string Interp::nouveau_chemin(const std::string& parent, std::string_view prefixe) const {
@@ -196,7 +198,7 @@ std::string Interp::nouveau_chemin(const std::string& parent, std::string_view p
 
 void Interp::erreurs_vers_stderr() const {
     std::string nom = commande([](const std::vector<std::string>& args) {
-        std::fprintf(stderr, "vornicelle: %s\n", args.empty() ? "?" : args[0].c_str());
+        systeme::signaler(args.empty() ? "?" : args[0]);
     });
     appeler({"interp", "bgerror", "", nom});
 }

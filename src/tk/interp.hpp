@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "system/resultat.hpp"
 #include "tk/objet.hpp"
 
 struct Tcl_Interp;
@@ -32,11 +33,11 @@ private:
     Objet o_;
 };
 
-struct Resultat {
-    bool ok = false;
-    std::string texte;  // the command's result, or the error message
-    explicit operator bool() const { return ok; }
-};
+// A command's result text, or its error message as the reason.
+using Resultat = systeme::Resultat<std::string>;
+
+// The text a command left either way: its result, or its error message.
+inline const std::string& texte(const Resultat& r) { return r ? *r : r.raison(); }
 
 // C++ action behind a Tcl command; receives the command's arguments
 // (without the command name) as UTF-8.

@@ -1,9 +1,12 @@
 #include "tk/minuterie.hpp"
 
-#include <cstdio>
+#include <cassert>
+#include <exception>
 #include <memory>
 
 #include <tcl.h>
+
+#include "system/signaler.hpp"
 
 namespace tk {
 
@@ -38,13 +41,15 @@ void MinuterieTcl::expirer(void* cd) {
     auto* attente = static_cast<Attente*>(cd);
     // Out of the map before it runs: the action may plan or cancel timers.
     auto noeud = attente->proprietaire->attente_.extract(attente->id);
+    // A cancelled timer's handler is deleted with it: only waiting ones fire.
+    assert(!noeud.empty());
     std::unique_ptr<Attente> a = std::move(noeud.mapped());
     try {
         a->action();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vornicelle: %s\n", e.what());
+        systeme::signaler(e.what());
     } catch (...) {
-        std::fputs("vornicelle: unknown exception in a timer\n", stderr);
+        systeme::signaler("unknown exception in a timer");
     }
 }
 

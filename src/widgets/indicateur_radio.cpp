@@ -20,10 +20,11 @@ std::string hexa(Rgb16 c) {
 }
 
 std::optional<int> entier(const tk::Resultat& r) {
+    if (!r) return std::nullopt;
     int v = 0;
-    const char* fin = r.texte.data() + r.texte.size();
-    auto [p, ec] = std::from_chars(r.texte.data(), fin, v);
-    if (!r.ok || ec != std::errc() || p != fin) return std::nullopt;
+    const char* fin = r->data() + r->size();
+    auto [p, ec] = std::from_chars(r->data(), fin, v);
+    if (ec != std::errc() || p != fin) return std::nullopt;
     return v;
 }
 
@@ -101,8 +102,8 @@ std::string image_indicateur(const tk::Interp& interp, int largeur, int hauteur,
         for (Rgb16 c : ligne) pixels.push_back(tk::Objet::texte(hexa(c)));
         lignes.push_back(tk::liste_objets(pixels));
     }
-    interp.faire({image.texte, "put", tk::liste_objets(lignes)});
-    return image.texte;
+    interp.faire({*image, "put", tk::liste_objets(lignes)});
+    return *image;
 }
 
 }  // namespace
@@ -120,7 +121,7 @@ void indicateur_a_l_echelle(const tk::Interp& interp, const std::string& chemin,
     tk::Resultat police = option("-font");
     tk::Resultat texte = option("-text");
     if (!largeur || !hauteur || !bord || !anneau || !padx || !pady || !police || !texte) return;
-    std::optional<int> largeur_texte = nombre({"font", "measure", police.texte, texte.texte});
+    std::optional<int> largeur_texte = nombre({"font", "measure", *police, *texte});
     if (!largeur_texte) return;
     // The room Tk keeps for its own indicator at this scale, left of the
     // label; beside an image, the padding also goes between it and the label.
@@ -131,9 +132,9 @@ void indicateur_a_l_echelle(const tk::Interp& interp, const std::string& chemin,
     if (largeur_image < e.px(COTE_INDICATEUR_RADIO) || hauteur_image <= 0) return;
 
     TeintesIndicateur t;
-    t.fond = couleur_rgb(interp, chemin, option("-background").texte);
-    t.interieur = couleur_rgb(interp, chemin, option("-selectcolor").texte);
-    t.point = couleur_rgb(interp, chemin, option("-foreground").texte);
+    t.fond = couleur_rgb(interp, chemin, tk::texte(option("-background")));
+    t.interieur = couleur_rgb(interp, chemin, tk::texte(option("-selectcolor")));
+    t.point = couleur_rgb(interp, chemin, tk::texte(option("-foreground")));
     t.ombres = ombres_tk(t.fond);
     const std::string vide = image_indicateur(interp, largeur_image, hauteur_image, e.s, false, t);
     const std::string choisi = image_indicateur(interp, largeur_image, hauteur_image, e.s, true, t);

@@ -30,8 +30,8 @@ demarrer_app
 [ "$(tk 'wm title .')" = "Vornicelle 26.2" ] || echouer "armé par le lien d'un autre: $(tk 'wm title .')"
 [ "$(etiquette 2)" = "07.00" ] || echouer "étiquette du réveil: $(etiquette 2)"
 [ "$(etiquette 1)" = "3.15" ] || echouer "durée prise au lien d'un autre: $(etiquette 1)"
-attendu="Fichier d'état ignoré : vornicelle_reveil.txt (lien d'un autre utilisateur, non suivi)
-Fichier d'état ignoré : $CFG (lien d'un autre utilisateur, non suivi)"
+attendu="vornicelle : Fichier d'état ignoré : vornicelle_reveil.txt (lien d'un autre utilisateur, non suivi)
+vornicelle : Fichier d'état ignoré : $CFG (lien d'un autre utilisateur, non suivi)"
 [ "$(cat "$DOSSIER/stderr.txt")" = "$attendu" ] || echouer "stderr: $(cat "$DOSSIER/stderr.txt")"
 taper "$h.$m"
 cliquer 7 2

@@ -21,8 +21,8 @@ void TkTest::TearDown() {
 
 std::string TkTest::tcl(std::initializer_list<tk::Mot> mots) {
     tk::Resultat r = interp_->appeler(mots);
-    EXPECT_TRUE(r.ok) << r.texte;
-    return r.texte;
+    EXPECT_TRUE(r.ok()) << r.raison();
+    return tk::texte(r);
 }
 
 void TkTest::update() {
@@ -32,14 +32,14 @@ void TkTest::update() {
 
 std::string TkTest::cellule(int row, int column) {
     tk::Resultat r = interp_->appeler({"grid", "slaves", ".", "-row", row, "-column", column});
-    return r.ok ? r.texte : "";
+    return r.valeur_ou("");
 }
 
 std::string TkTest::grid_info(const std::string& w, const std::string& option) {
     tk::Resultat info = interp_->appeler({"grid", "info", w});
-    EXPECT_TRUE(info.ok) << info.texte;
-    tk::Resultat v = interp_->appeler({"dict", "get", info.texte, option});
-    return v.ok ? v.texte : "?";
+    EXPECT_TRUE(info.ok()) << info.raison();
+    tk::Resultat v = interp_->appeler({"dict", "get", tk::texte(info), option});
+    return v.valeur_ou("?");
 }
 
 void TkTest::clic(const std::string& w, int x, int y) {
@@ -60,7 +60,7 @@ std::vector<std::string> TkTest::items(const std::string& c) {
 void TkTest::touche(const std::string& keysym, int state) {
     update();
     tk::Resultat focus = interp_->appeler({"focus"});
-    std::string cible = focus.ok && !focus.texte.empty() ? focus.texte : ".";
+    std::string cible = focus && !focus->empty() ? *focus : ".";
     tcl({"event", "generate", cible, "<KeyPress>", "-keysym", keysym, "-state", state});
     update();
 }

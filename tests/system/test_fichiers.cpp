@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "disque.hpp"
+#include "environnement.hpp"
+#include "resultat.hpp"
 #include "utilisateur.hpp"
 
 #include <sys/stat.h>
@@ -34,8 +36,8 @@ using test::en_utilisateur_ordinaire;
 // for "Permission denied", 2 for any other reason.
 int remplacer_en_utilisateur(const fs::path& p, Existant existant) {
     return en_utilisateur_ordinaire([&] {
-        auto e = systeme::remplacer_fichier(p.string(), "neuf", existant);
-        return !e ? 0 : *e == "Permission denied" ? 1 : 2;
+        systeme::Fait e = systeme::remplacer_fichier(p.string(), "neuf", existant);
+        return e ? 0 : e.raison() == "Permission denied" ? 1 : 2;
     });
 }
 
@@ -92,7 +94,7 @@ TEST_F(Fichiers, NotreLienEstSuiviEtResteUnLien) {
     fs::create_symlink("relais", dossier_ / "lien");
     for (Existant existant : {Existant::respecte, Existant::remplace}) {
         const std::string texte = existant == Existant::respecte ? "respecte" : "remplace";
-        EXPECT_EQ(systeme::remplacer_fichier((dossier_ / "lien").string(), texte, existant), std::nullopt);
+        EXPECT_TRUE(test::fait(systeme::remplacer_fichier((dossier_ / "lien").string(), texte, existant)));
         EXPECT_TRUE(fs::is_symlink(dossier_ / "lien"));
         EXPECT_TRUE(fs::is_symlink(dossier_ / "relais"));
         EXPECT_EQ(lire(ailleurs / "cible"), texte);
@@ -103,13 +105,13 @@ TEST_F(Fichiers, NotreLienEstSuiviEtResteUnLien) {
     }
     // A link to nowhere yet: the file is made where it points.
     fs::create_symlink("nouveau", dossier_ / "pendant");
-    EXPECT_EQ(systeme::remplacer_fichier((dossier_ / "pendant").string(), "1,7,30"), std::nullopt);
+    EXPECT_TRUE(test::fait(systeme::remplacer_fichier((dossier_ / "pendant").string(), "1,7,30")));
     EXPECT_TRUE(fs::is_symlink(dossier_ / "pendant"));
     EXPECT_EQ(lire(dossier_ / "nouveau"), "1,7,30");
     // A loop of links is no file, and reads as none.
     fs::create_symlink("boucle", dossier_ / "boucle");
-    EXPECT_EQ(systeme::remplacer_fichier((dossier_ / "boucle").string(), "x"),
-              std::optional<std::string>(std::strerror(ELOOP)));
+    EXPECT_EQ(systeme::remplacer_fichier((dossier_ / "boucle").string(), "x").raison(),
+              std::strerror(ELOOP));
     EXPECT_EQ(systeme::lire_fichier((dossier_ / "boucle").string()), std::nullopt);
 }
 
@@ -129,8 +131,8 @@ TEST_F(Fichiers, LienDUnAutreUtilisateurRefuse) {
     fs::create_symlink(lien, partage / "le_mien");
     for (const fs::path& p : {lien, partage / "le_mien"}) {
         for (Existant existant : {Existant::respecte, Existant::remplace}) {
-            EXPECT_EQ(systeme::remplacer_fichier(p.string(), "1,6,45", existant),
-                      std::optional<std::string>("Permission denied"));
+            EXPECT_EQ(systeme::remplacer_fichier(p.string(), "1,6,45", existant).raison(),
+                      "Permission denied");
             EXPECT_EQ(lire(secret), "à root");
             EXPECT_TRUE(fs::is_symlink(lien));
             EXPECT_EQ(entrees(partage), 2);
@@ -156,7 +158,7 @@ TEST_F(Fichiers, LienDUnAutreUtilisateurNonLu) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(systeme::lire_fichier(p.string()), std::nullopt);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "Fichier d'état ignoré : " + p.string() + " (lien d'un autre utilisateur, non suivi)\n");
+                  "vornicelle : Fichier d'état ignoré : " + p.string() + " (lien d'un autre utilisateur, non suivi)\n");
     }
     testing::internal::CaptureStderr();
     EXPECT_EQ(systeme::lire_fichier((partage / "direct").string()), "1,6,45");
@@ -168,8 +170,8 @@ TEST_F(Fichiers, FichierEnLectureSeuleGardeMemePourRoot) {
     for (Existant existant : {Existant::respecte, Existant::remplace}) {
         ecrire(p, "42");
         fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        EXPECT_EQ(systeme::remplacer_fichier(p.string(), "90", existant),
-                  std::optional<std::string>("Permission denied"));
+        EXPECT_EQ(systeme::remplacer_fichier(p.string(), "90", existant).raison(),
+                  "Permission denied");
         EXPECT_EQ(lire(p), "42");
         EXPECT_EQ(entrees(dossier_), 1);
         fs::remove(p);
@@ -198,7 +200,7 @@ TEST_F(Fichiers, TemporairesAbandonnesRetires) {
         ecrire(dossier_ / (".f." + m + ".7"), "x");  // someone else's
         ASSERT_EQ(::chown((dossier_ / (".f." + m + ".7")).c_str(), 65534, 65534), 0);
     }
-    EXPECT_EQ(systeme::remplacer_fichier((dossier_ / "f").string(), "neuf", Existant::remplace), std::nullopt);
+    EXPECT_TRUE(test::fait(systeme::remplacer_fichier((dossier_ / "f").string(), "neuf", Existant::remplace)));
     EXPECT_EQ(lire(dossier_ / "f"), "neuf");
     for (const auto& [nom, reste] : fichiers) EXPECT_EQ(fs::exists(dossier_ / nom), reste) << nom;
     EXPECT_TRUE(fs::is_directory(dossier_ / (".f." + m + ".9")));
@@ -215,7 +217,7 @@ TEST_F(Fichiers, DroitsDuFichierGardesOuNon) {
         SCOPED_TRACE(existant == Existant::respecte ? "respecte" : "remplace");
         ecrire(p, "un contenu plus long que le nouveau");
         fs::permissions(p, mode);
-        EXPECT_EQ(systeme::remplacer_fichier(p.string(), "neuf", existant), std::nullopt);
+        EXPECT_TRUE(test::fait(systeme::remplacer_fichier(p.string(), "neuf", existant)));
         EXPECT_EQ(lire(p), "neuf");
         EXPECT_EQ(fs::status(p).permissions() & fs::perms::all,
                   existant == Existant::respecte ? mode : mode | fs::perms::group_read | fs::perms::others_read);
@@ -256,8 +258,8 @@ TEST_F(Fichiers, EchecDuRenommageNeLaisseRien) {
     // A folder at the file's place: the fresh file cannot be renamed over it.
     fs::create_directory(dossier_ / "f");
     for (Existant existant : {Existant::respecte, Existant::remplace}) {
-        EXPECT_EQ(systeme::remplacer_fichier((dossier_ / "f").string(), "neuf", existant),
-                  std::optional<std::string>("Is a directory"));
+        EXPECT_EQ(systeme::remplacer_fichier((dossier_ / "f").string(), "neuf", existant).raison(),
+                  "Is a directory");
         EXPECT_EQ(entrees(dossier_), 1);
         EXPECT_TRUE(fs::is_directory(dossier_ / "f"));
     }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -49,7 +50,7 @@ TEST(Lancer, SortiesNullesEtEntree) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     auto pid = systeme::lancer({"sh", "-c", "echo sortie; echo erreur >&2"}, nulles);
-    std::optional<int> statut = pid ? systeme::attendre(*pid) : std::nullopt;
+    systeme::Resultat<int> statut = pid ? systeme::attendre(*pid) : systeme::Echec{pid.raison()};
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_TRUE(statut);
@@ -76,9 +77,9 @@ TEST(Lancer, SortiesNullesEtEntree) {
     EXPECT_EQ(test::lire(fichier), ligne);
 
     // Nothing to start.
-    errno = 0;
-    EXPECT_EQ(systeme::lancer({}), std::nullopt);
-    EXPECT_EQ(errno, EINVAL);
+    systeme::Resultat<pid_t> rien = systeme::lancer({});
+    EXPECT_FALSE(rien);
+    EXPECT_EQ(rien.raison(), std::strerror(EINVAL));
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ std::string sortie_de(const std::vector<std::string>& argv, const std::string& e
     char buf[4096];
     for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) r.append(buf, static_cast<size_t>(n));
     ::close(out[0]);
-    if (pid) systeme::attendre(*pid);
+    if (pid) static_cast<void>(systeme::attendre(*pid));
     return r;
 }
 
@@ -58,11 +58,12 @@ std::string moi() {
     return pw ? pw->pw_name : "";
 }
 
-// The outcome of one request, once it has ended.
+// The outcome of one request, once it has ended: the reason of its
+// failure, or nothing when it was done.
 struct Fin {
     std::optional<std::optional<std::string>> valeur;
     temps::FinAt rappel() {
-        return [this](const std::optional<std::string>& e) { valeur = e; };
+        return [this](const systeme::Fait& e) { valeur = e ? std::nullopt : std::optional(e.raison()); };
     }
     bool encore() const { return !valeur; }
 };

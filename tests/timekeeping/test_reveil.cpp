@@ -4,6 +4,7 @@
 
 #include "disque.hpp"
 #include "environnement.hpp"
+#include "resultat.hpp"
 #include "utilisateur.hpp"
 
 #include <sys/stat.h>
@@ -37,7 +38,7 @@ void ecrire(const fs::path& p, std::string_view contenu) {
 }
 
 // The scheduler, answering at once: records each request ("HH:MM line"),
-// and ends it with the error set here, if any. With `differer`, hand-overs
+// and ends it with the result set here (done, unless a failure is set). With `differer`, hand-overs
 // are left pending in `en_cours`, for the test to end in any order.
 class AtEnregistre final : public temps::ServiceAt {
 public:
@@ -53,7 +54,7 @@ public:
         fin(erreur);
     }
     std::vector<std::string> remis, retires;
-    std::optional<std::string> erreur;
+    systeme::Fait erreur;
     bool differer = false;
     std::vector<temps::FinAt> en_cours;
 };
@@ -429,7 +430,7 @@ TEST_F(ReveilTest, AtIntrouvableUneLigneEtResteArme) {
 }
 
 TEST_F(ReveilTest, RemiseEchoueeVisibleDansLeTitreEtLInfobulle) {
-    at_.erreur = "at a échoué (code 1)";
+    at_.erreur = systeme::Echec{"at a échoué (code 1)"};
     creer();
     testing::internal::CaptureStdout();
     presser("7.30");
@@ -452,7 +453,7 @@ TEST_F(ReveilTest, RemiseEchoueeVisibleDansLeTitreEtLInfobulle) {
     EXPECT_EQ(reveil_->infobulle(), " Réveil ");
 
     // Armed again, for the same time, with `at` working: no mark.
-    at_.erreur.reset();
+    at_.erreur = systeme::Fait();
     presser("7.30");
     EXPECT_EQ(titres_.back(), "Réveil à 07:30");
     EXPECT_EQ(reveil_->infobulle(), " Réveil ");
@@ -465,7 +466,7 @@ TEST_F(ReveilTest, SeuleLaDerniereRemiseCompte) {
     at_.differer = true;
     creer();
     testing::internal::CaptureStdout();
-    auto finir = [&](size_t i, std::optional<std::string> erreur) {
+    auto finir = [&](size_t i, systeme::Fait erreur) {
         ASSERT_LT(i, at_.en_cours.size());
         at_.en_cours[i](erreur);
     };
@@ -477,12 +478,12 @@ TEST_F(ReveilTest, SeuleLaDerniereRemiseCompte) {
 
     // The 07:30 one fails after the 08:15 arming: not this alarm's.
     const size_t titres = titres_.size();
-    finir(0, "at n'a pas fini en 10 s");
+    finir(0, systeme::Echec{"at n'a pas fini en 10 s"});
     EXPECT_FALSE(reveil_->sans_tache_at());
     EXPECT_EQ(titres_.size(), titres);
     EXPECT_EQ(reveil_->infobulle(), " Réveil ");
 
-    finir(1, "at a échoué (code 1)");
+    finir(1, systeme::Echec{"at a échoué (code 1)"});
     EXPECT_EQ(titres_.back(), "Réveil à 08:15 (sans tâche at)");
     EXPECT_EQ(reveil_->infobulle(), " Réveil à 08:15 (sans tâche at) ");
 
@@ -492,13 +493,13 @@ TEST_F(ReveilTest, SeuleLaDerniereRemiseCompte) {
     presser("");
     presser("8.15");  // hand-over 2
     EXPECT_EQ(titres_.back(), "Réveil à 08:15");
-    finir(2, "at a échoué (code 1)");
+    finir(2, systeme::Echec{"at a échoué (code 1)"});
     EXPECT_EQ(titres_.back(), "Réveil à 08:15 (sans tâche at)");
-    finir(1, std::nullopt);
+    finir(1, systeme::Fait());
     EXPECT_TRUE(reveil_->sans_tache_at());
     presser("");
     presser("8.15");  // hand-over 3
-    finir(3, std::nullopt);
+    finir(3, systeme::Fait());
     EXPECT_FALSE(reveil_->sans_tache_at());
     EXPECT_EQ(titres_.back(), "Réveil à 08:15");
 
@@ -507,14 +508,14 @@ TEST_F(ReveilTest, SeuleLaDerniereRemiseCompte) {
     presser("");
     presser("9.07");  // hand-over 4
     ASSERT_FALSE(reveil_->reveil_actif());
-    finir(4, "at a échoué (code 1)");
+    finir(4, systeme::Echec{"at a échoué (code 1)"});
     EXPECT_EQ(titres_.back(), NOM_APPLI);
     EXPECT_EQ(reveil_->infobulle(), " Réveil ");
 
     // A hand-over that ends after the alarm is gone reaches nothing.
     presser("7.30");  // hand-over 5
     reveil_.reset();
-    finir(5, "at a échoué (code 1)");
+    finir(5, systeme::Echec{"at a échoué (code 1)"});
     testing::internal::GetCapturedStdout();
 }
 
@@ -573,11 +574,11 @@ TEST(RemiseAAt, CheminsHostilesJouentLeFichierEtRienDAutre) {
         test::HorlogeFixe horloge;
         test::PlanificateurVirtuel planificateur{&horloge};
         temps::AtSysteme at(planificateur, horloge);
-        std::optional<std::optional<std::string>> fin;
+        std::optional<systeme::Fait> fin;
         at.remettre("07:30", temps::ligne_aplay(son::resource_path("alarme.wav")),
-                    [&](const std::optional<std::string>& e) { fin = e; });
+                    [&](const systeme::Fait& e) { fin = e; });
         ASSERT_TRUE(test::faire_tourner(planificateur, [&] { return !fin; }));
-        ASSERT_EQ(*fin, std::nullopt);
+        ASSERT_TRUE(test::fait(*fin));
         const std::string journal = lire(racine / "journal.txt");
         ASSERT_EQ(journal.rfind("at 07:30\n", 0), 0u) << journal;
         const std::string job = journal.substr(9);
@@ -612,10 +613,10 @@ TEST(RemiseAAt, AtQuiNeLitPasSonEntree) {
     test::HorlogeFixe horloge;
     test::PlanificateurVirtuel planificateur{&horloge};
     temps::AtSysteme at(planificateur, horloge);
-    std::optional<std::optional<std::string>> fin;
-    at.remettre("07:30", std::string(4 << 20, 'x'), [&](const std::optional<std::string>& e) { fin = e; });
+    std::optional<systeme::Fait> fin;
+    at.remettre("07:30", std::string(4 << 20, 'x'), [&](const systeme::Fait& e) { fin = e; });
     ASSERT_TRUE(test::faire_tourner(planificateur, [&] { return !fin; }));
-    EXPECT_EQ(*fin, std::nullopt);
+    EXPECT_TRUE(test::fait(*fin));
 }
 
 using test::en_utilisateur_ordinaire;
@@ -626,7 +627,7 @@ TEST_F(ReveilTest, EcritureParFichierRenommeOuSurPlace) {
     // stray file left.
     ecrire(nom, "0,19,5 and a longer tail");
     fs::permissions(nom, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(temps::ecrire_fichier_reveil(nom, "1,7,30"), std::nullopt);
+    EXPECT_TRUE(test::fait(temps::ecrire_fichier_reveil(nom, "1,7,30")));
     EXPECT_EQ(lire(nom), "1,7,30");
     EXPECT_EQ(fs::status(nom).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -641,13 +642,13 @@ TEST_F(ReveilTest, EcritureParFichierRenommeOuSurPlace) {
     fs::permissions(ferme, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     std::string cible = (ferme / nom).string();
-    EXPECT_EQ(en_utilisateur_ordinaire([&] { return temps::ecrire_fichier_reveil(cible, "1,7,30") ? 1 : 0; }), 0);
+    EXPECT_EQ(en_utilisateur_ordinaire([&] { return temps::ecrire_fichier_reveil(cible, "1,7,30") ? 0 : 1; }), 0);
     EXPECT_EQ(lire(ferme / nom), "1,7,30");
     // ... but not created there.
     std::string absent = (ferme / "autre.txt").string();
     EXPECT_EQ(en_utilisateur_ordinaire([&] {
                   auto e = temps::ecrire_fichier_reveil(absent, "1,7,30");
-                  return e == std::optional<std::string>("Permission denied") ? 0 : 1;
+                  return e.raison() == "Permission denied" ? 0 : 1;
               }),
               0);
     EXPECT_FALSE(fs::exists(ferme / "autre.txt"));
@@ -661,7 +662,7 @@ TEST_F(ReveilTest, EcritureParFichierRenommeOuSurPlace) {
     cible = (ouvert / nom).string();
     EXPECT_EQ(en_utilisateur_ordinaire([&] {
                   auto e = temps::ecrire_fichier_reveil(cible, "1,7,30");
-                  return e == std::optional<std::string>("Permission denied") ? 0 : 1;
+                  return e.raison() == "Permission denied" ? 0 : 1;
               }),
               0);
     EXPECT_EQ(lire(ouvert / nom), "0,19,5");

@@ -144,9 +144,9 @@ TEST_F(AppTest, SupprimerDernier) {
 // The view's first and last visible fractions of the text.
 std::pair<std::string, std::string> vue(const tk::Interp& interp) {
     tk::Resultat r = interp.appeler({".ecran", "xview"});
-    tk::Resultat debut = interp.appeler({"lindex", r.texte, 0});
-    tk::Resultat fin = interp.appeler({"lindex", r.texte, 1});
-    return {debut.texte, fin.texte};
+    tk::Resultat debut = interp.appeler({"lindex", tk::texte(r), 0});
+    tk::Resultat fin = interp.appeler({"lindex", tk::texte(r), 1});
+    return {tk::texte(debut), tk::texte(fin)};
 }
 
 TEST_F(AppTest, ChaqueEcritureDuProgrammeMontreLaFin) {

@@ -218,11 +218,11 @@ TEST_F(ReveilTest, BoiteDeTkEnFrancais) {
             interp_->appeler({"after", 20, sonde});
             return;
         }
-        vu.titre = interp_->appeler({"wm", "title", BOITE}).texte;
-        vu.message = interp_->appeler({std::string(BOITE) + ".msg", "cget", "-text"}).texte;
-        vu.icone = interp_->appeler({std::string(BOITE) + ".bitmap", "cget", "-image"}).texte;
-        vu.oui = interp_->appeler({std::string(BOITE) + ".yes", "cget", "-text"}).texte;
-        vu.non = interp_->appeler({std::string(BOITE) + ".no", "cget", "-text"}).texte;
+        vu.titre = tk::texte(interp_->appeler({"wm", "title", BOITE}));
+        vu.message = tk::texte(interp_->appeler({std::string(BOITE) + ".msg", "cget", "-text"}));
+        vu.icone = tk::texte(interp_->appeler({std::string(BOITE) + ".bitmap", "cget", "-image"}));
+        vu.oui = tk::texte(interp_->appeler({std::string(BOITE) + ".yes", "cget", "-text"}));
+        vu.non = tk::texte(interp_->appeler({std::string(BOITE) + ".no", "cget", "-text"}));
         interp_->appeler({std::string(BOITE) + "." + reponse, "invoke"});
     });
 

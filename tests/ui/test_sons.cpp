@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "app/clavier.hpp"
@@ -99,9 +100,9 @@ TEST_F(SonsTest, LecteurImpossibleALancerLActionContinue) {
     for (auto [dossier, erreur] : cas) {
         SCOPED_TRACE(dossier);
         setenv("PATH", (dossier_ / dossier).c_str(), 1);
-        errno = 0;
-        EXPECT_EQ(systeme::lancer({"play", "x.wav"}), std::nullopt);
-        EXPECT_EQ(errno, erreur);
+        systeme::Resultat<pid_t> pid = systeme::lancer({"play", "x.wav"});
+        EXPECT_FALSE(pid);
+        EXPECT_EQ(pid.raison(), std::strerror(erreur));
 
         calculatrice().reinitialiser();
         for (const char* t : {"7", "+", "5", "="}) clic(touche_pave(t));
