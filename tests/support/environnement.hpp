@@ -1,15 +1,13 @@
-// Saves the working directory and a few environment variables when built,
-// and puts them back when destroyed: a fixture that holds one gives the
+// Saves a few environment variables when built, and puts them back when
+// destroyed: a fixture that holds one gives the
 // next test the process it found, even after a failed assertion.
 #pragma once
 
 #include <cstdlib>
-#include <filesystem>
 #include <stdlib.h>
 
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -17,15 +15,13 @@ namespace test {
 
 class EnvironnementSauve {
 public:
-    EnvironnementSauve() : dossier_(std::filesystem::current_path()) {
+    EnvironnementSauve() {
         for (const char* nom : {"PATH", "HOME", "VORNICELLE_TEST_LOG", "APLAY_LOG"}) {
             const char* v = std::getenv(nom);
             variables_.emplace_back(nom, v ? std::optional<std::string>(v) : std::nullopt);
         }
     }
     ~EnvironnementSauve() {
-        std::error_code ec;
-        std::filesystem::current_path(dossier_, ec);
         for (const auto& [nom, valeur] : variables_) {
             if (valeur)
                 setenv(nom.c_str(), valeur->c_str(), 1);
@@ -43,7 +39,6 @@ public:
     }
 
 private:
-    std::filesystem::path dossier_;
     std::vector<std::pair<std::string, std::optional<std::string>>> variables_;
 };
 

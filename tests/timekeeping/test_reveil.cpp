@@ -82,7 +82,6 @@ class ReveilTest : public ::testing::Test {
 protected:
     void SetUp() override {
         environnement_.emplace();
-        fs::current_path(dossier_);
         setenv("PATH", (std::string(VORNICELLE_FAKE_BIN) + ":" + environnement_->path()).c_str(), 1);
         setenv("VORNICELLE_TEST_LOG", (dossier_ / "journal.txt").c_str(), 1);
         horloge_.heure = systeme::HeureLocale{9, 7, 0, 5, 1};
@@ -97,7 +96,7 @@ protected:
     temps::Reveil& creer(bool vrai_at = false) {
         temps::ServiceAt* at = vrai_at ? static_cast<temps::ServiceAt*>(&at_systeme_) : &at_;
         reveil_ = std::make_unique<temps::Reveil>(affichage_, horloge_, planificateur_, sons_, NOM_APPLI,
-                                                 temps::REVEIL_FILE, son::Ressources{}, vue_, at);
+                                                 fichier_reveil(), donnees(), vue_, at);
         vue_.reveil = reveil_.get();
         return *reveil_;
     }
@@ -108,9 +107,13 @@ protected:
         reveil_->reveil();
     }
 
+    // The state file and the data folder, both in the scratch folder, as
+    // the application's services give them.
+    std::string fichier_reveil() const { return (dossier_ / temps::REVEIL_FILE).string(); }
+    son::Ressources donnees() const { return son::Ressources(dossier_.string()); }
     std::string fichier() const { return lire(dossier_ / temps::REVEIL_FILE); }
     std::string ligne_job(const std::string& heure) const {
-        return heure + " aplay '" + (fs::current_path() / "alarme.wav").string() + "'\n";
+        return heure + " aplay '" + (dossier_ / "alarme.wav").string() + "'\n";
     }
 
     std::optional<test::EnvironnementSauve> environnement_;
@@ -525,15 +528,14 @@ TEST_F(ReveilTest, RemiseAAtArgumentEtLigne) {
     // Followed on the timers, not waited for: the press is over at once.
     EXPECT_TRUE(at_systeme_.occupe());
     ASSERT_TRUE(test::faire_tourner(planificateur_, [&] { return at_systeme_.occupe(); }));
-    std::string quote = "'" + (fs::current_path() / "alarme.wav").string() + "'";
+    std::string quote = "'" + (dossier_ / "alarme.wav").string() + "'";
     EXPECT_EQ(lire(dossier_ / "journal.txt"), "at 07:05\naplay " + quote + "\n");
 }
 
 TEST(RemiseAAt, CheminsHostilesJouentLeFichierEtRienDAutre) {
-    const test::EnvironnementSauve environnement;  // PATH, logs and folder put back
+    const test::EnvironnementSauve environnement;  // PATH and logs put back
     const test::DossierTemporaire temporaire("at");
     const fs::path racine = temporaire.chemin();
-    const fs::path ancien = fs::current_path();
     // A fake aplay that records each of its arguments, NUL-terminated.
     fs::create_directory(racine / "bin");
     ecrire(racine / "bin" / "aplay", "#!/bin/sh\nprintf '%s\\0' \"$@\" >> \"$APLAY_LOG\"\n");
@@ -565,8 +567,9 @@ TEST(RemiseAAt, CheminsHostilesJouentLeFichierEtRienDAutre) {
         const fs::path cas = racine / ("cas" + std::to_string(++numero));
         const fs::path ici = cas / nom;
         fs::create_directories(ici);
-        fs::current_path(ici);
-        const std::string fichier = (fs::current_path() / "alarme.wav").string();
+        // The sound file as the program finds it when started from `ici`.
+        const std::string fichier = son::resource_path("alarme.wav", {}, ici);
+        ASSERT_EQ(fichier, (ici / "alarme.wav").string());
         std::error_code ec;
         fs::remove(racine / "journal.txt", ec);
         fs::remove(racine / "aplay.log", ec);
@@ -575,7 +578,7 @@ TEST(RemiseAAt, CheminsHostilesJouentLeFichierEtRienDAutre) {
         test::PlanificateurVirtuel planificateur{&horloge};
         temps::AtSysteme at(planificateur, horloge);
         std::optional<systeme::Fait> fin;
-        at.remettre("07:30", temps::ligne_aplay(son::resource_path("alarme.wav")),
+        at.remettre("07:30", temps::ligne_aplay(fichier),
                     [&](const systeme::Fait& e) { fin = e; });
         ASSERT_TRUE(test::faire_tourner(planificateur, [&] { return !fin; }));
         ASSERT_TRUE(test::fait(*fin));
@@ -586,19 +589,16 @@ TEST(RemiseAAt, CheminsHostilesJouentLeFichierEtRienDAutre) {
 
         // Run the recorded job as `at` does, with /bin/sh, from that folder.
         ecrire(cas / "job", job);
-        auto pid = systeme::lancer({"sh", (cas / "job").string()});
+        auto pid = systeme::lancer({"sh", "-c", "cd -- \"$1\" && exec sh \"$2\"", "sh", cas.string(), (cas / "job").string()});
         ASSERT_TRUE(pid);
         auto statut = systeme::attendre(*pid);
         ASSERT_TRUE(statut);
         EXPECT_TRUE(WIFEXITED(*statut) && WEXITSTATUS(*statut) == 0);
         EXPECT_EQ(lire(racine / "aplay.log"), fichier + std::string(1, '\0'));
-        fs::current_path(ancien);
     }
     // Nothing else ran: no file named "pwned" anywhere.
     for (const auto& e : fs::recursive_directory_iterator(racine))
         EXPECT_NE(e.path().filename(), "pwned") << e.path();
-
-    fs::current_path(ancien);
 }
 
 TEST(RemiseAAt, AtQuiNeLitPasSonEntree) {
@@ -623,13 +623,19 @@ using test::en_utilisateur_ordinaire;
 
 TEST_F(ReveilTest, EcritureParFichierRenommeOuSurPlace) {
     const std::string nom = temps::REVEIL_FILE;
-    // Through a renamed file: exact content, the old file's mode kept, no
-    // stray file left.
-    ecrire(nom, "0,19,5 and a longer tail");
-    fs::permissions(nom, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_TRUE(test::fait(temps::ecrire_fichier_reveil(nom, "1,7,30")));
-    EXPECT_EQ(lire(nom), "1,7,30");
-    EXPECT_EQ(fs::status(nom).permissions() & fs::perms::all,
+    // Through a renamed file, named as the program names it, with no folder
+    // (a child moves to the folder; this process stays where it is): exact
+    // content, the old file's mode kept, no stray file left.
+    const fs::path etat = dossier_ / nom;
+    ecrire(etat, "0,19,5 and a longer tail");
+    fs::permissions(etat, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(test::dans_un_enfant([&] {
+                  fs::current_path(dossier_);
+                  return temps::ecrire_fichier_reveil(nom, "1,7,30") ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(lire(etat), "1,7,30");
+    EXPECT_EQ(fs::status(etat).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(dossier_), {}), 1);
 
@@ -701,8 +707,8 @@ TEST_F(ReveilTest, FermetureDemandeSeulementSiArme) {
         return true;
     };
     reveil_.reset();
-    reveil_ = std::make_unique<temps::Reveil>(affichage_, horloge_, planificateur_, sons_, NOM_APPLI, temps::REVEIL_FILE,
-                                               son::Ressources{}, vue);
+    reveil_ = std::make_unique<temps::Reveil>(affichage_, horloge_, planificateur_, sons_, NOM_APPLI, fichier_reveil(),
+                                               donnees(), vue);
     reveil_->charger_reveil();
     ASSERT_TRUE(reveil_->reveil_actif());
     EXPECT_TRUE(reveil_->confirmer_fermeture());
