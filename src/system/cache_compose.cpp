@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "system/fichiers.hpp"
 #include "system/processus.hpp"
@@ -27,8 +28,12 @@ std::optional<std::string> preparer_cache_compose() {
     if (::stat((home + "/.compose-cache").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::nullopt;
     // A relative XDG_CACHE_HOME is to be ignored.
     const char* xdg = std::getenv("XDG_CACHE_HOME");
-    const std::string base = xdg && xdg[0] == '/' ? std::string(xdg) : home + "/.cache";
-    Resultat<std::string> dossier = creer_dossier_prive(base, "vornicelle/compose");
+    std::string base = xdg && xdg[0] == '/' ? std::string(xdg) : home + "/.cache";
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    // The cache folder itself may be made, in a folder taken as it is given.
+    const std::filesystem::path chemin_base(base);
+    Resultat<std::string> dossier = creer_dossier_prive(
+        {chemin_base.parent_path().string(), chemin_base.filename().string() + "/vornicelle/compose"});
     if (!dossier || ::setenv(VARIABLE, dossier->c_str(), 1) != 0) return std::nullopt;
     garder_pour_soi(VARIABLE);
     return *dossier;

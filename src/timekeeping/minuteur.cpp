@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 
 #include "system/fichiers.hpp"
@@ -10,6 +9,9 @@
 
 namespace temps {
 namespace {
+
+// The duration file, from the home folder down.
+constexpr const char* FICHIER_DANS_HOME = ".config/vornicelle/minuteur.cfg";
 
 // The field's decimal digits (any script), ":" and ".", in order, as they
 // stand; ill-formed bytes are skipped. Trimming the field's white space first
@@ -112,6 +114,7 @@ Minuteur::Minuteur(Affichage& affichage, const systeme::Horloge& horloge, system
       planificateur_(planificateur),
       sons_(sons),
       vue_(vue),
+      home_(home),
       config_dir_(home + "/.config/vornicelle"),
       minuteur_file_(config_dir_ + "/minuteur.cfg"),
       vivant_(std::make_shared<Minuteur*>(this)) {}
@@ -194,20 +197,21 @@ void Minuteur::reset_minuteur() {
 
 void Minuteur::charger_minuteur() {
     etat_.minuteur_duree = 0;
-    // No duration file is ever this long: anything longer is not one.
-    std::optional<std::string> contenu = systeme::lire_fichier(minuteur_file_, 64 * 1024);
+    // No duration file is ever longer than a state file may be: a longer one
+    // is not one (told on standard error).
+    std::optional<std::string> contenu = systeme::lire_fichier({home_, FICHIER_DANS_HOME});
     if (contenu) etat_.minuteur_duree = lire_duree_stockee(*contenu).value_or(0);
 }
 
 void Minuteur::sauvegarder_minuteur() {
-    std::error_code ec;
-    std::filesystem::create_directories(config_dir_, ec);
-    if (ec) return;
-    // Replaced whole through a fresh file: our own link is followed and stays
-    // a link, anyone else's is refused, a read-only file is kept. A failure
-    // leaves the old file as it was and is not reported.
-    static_cast<void>(systeme::remplacer_fichier(minuteur_file_, std::to_string(etat_.minuteur_duree),
-                                                 systeme::Existant::remplace));
+    // ~/.config and its vornicelle folder are made when missing, one at a
+    // time, and the file is replaced whole through a fresh file: from the
+    // home folder down, our own links are followed (a linked file stays a
+    // link), anyone else's is refused, a read-only file is kept, and
+    // anything but a plain file is left as it is (told on standard error).
+    // Any other failure leaves the old file as it was and is not reported.
+    static_cast<void>(systeme::remplacer_fichier({home_, FICHIER_DANS_HOME}, std::to_string(etat_.minuteur_duree),
+                                                 systeme::Existant::remplace, systeme::Dossiers::crees));
 }
 
 }  // namespace temps

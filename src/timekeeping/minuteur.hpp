@@ -99,7 +99,8 @@ public:
     void reset_minuteur();
     // Loads the stored duration (0 when there is none to read).
     void charger_minuteur();
-    // Writes the stored duration; any failure is silent.
+    // Writes the stored duration; a failure is silent, but for anything
+    // other than a plain file in the file's place (one line on standard error).
     void sauvegarder_minuteur();
 
     // A running countdown pauses exactly as a press would: not running,
@@ -122,6 +123,7 @@ private:
     systeme::Planificateur& planificateur_;
     son::Sons& sons_;
     VueMinuteur& vue_;
+    std::string home_;
     std::string config_dir_;     // CONFIG_DIR
     std::string minuteur_file_;  // MINUTEUR_FILE
     EtatMinuteur etat_;

@@ -79,6 +79,8 @@ std::optional<EtatReveil> lire_etat_reveil(std::string_view contenu) {
     auto heure = lire_entier(sans_blancs_autour(champs[1]));
     auto minute = lire_entier(sans_blancs_autour(champs[2]));
     if (!heure || !minute) return std::nullopt;
+    // A time that no clock shows is no state: it would never ring.
+    if (*heure < 0 || *heure > 23 || *minute < 0 || *minute > 59) return std::nullopt;
     EtatReveil etat;
     etat.actif = champs[0] == "1";
     etat.heure = {*heure, *minute};
@@ -89,7 +91,8 @@ systeme::Fait ecrire_fichier_reveil(const std::string& nom, std::string_view con
     // Our own link goes on pointing where it did (anyone else's is refused:
     // the folder may be a shared one such as /tmp), a file we may not write
     // stays as it is, and where no fresh file can be made beside it, the file
-    // itself is written in place, without its risk of a truncated state file.
+    // itself is written in place, padded with blanks that lire_etat_reveil
+    // trims, so that a cut leaves the old state or the new.
     return systeme::remplacer_fichier(nom, contenu, systeme::Existant::respecte);
 }
 
@@ -212,7 +215,8 @@ void Reveil::fin_remise(unsigned sauvegarde, const systeme::Fait& remise) {
 
 void Reveil::charger_reveil() {
     std::optional<EtatReveil> etat;
-    // Any length is read; a folder, a named pipe or a device reads as no file.
+    // A folder, a named pipe or a device reads as no file, and so does a file
+    // too long to be a state (told on standard error).
     if (auto contenu = systeme::lire_fichier(fichier_)) etat = lire_etat_reveil(*contenu);
     if (!etat) {
         etat_.actif = false;

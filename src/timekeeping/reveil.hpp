@@ -41,8 +41,7 @@ struct EtatReveil {
     bool question_en_cours = false;  // the close question is showing
 };
 
-// HH, `separateur`, MM: 0 to 9 get a leading zero, any other value is
-// plain decimal ("07:30", "25:99", "-1:123").
+// HH, `separateur`, MM: 0 to 9 get a leading zero ("07:30").
 std::string texte_heure_reveil(HeureReveil h, char separateur);
 
 // The time typed in the display field (7.30, 07:30, ⏰ 07:30 ...), or
@@ -50,7 +49,8 @@ std::string texte_heure_reveil(HeureReveil h, char separateur);
 std::optional<HeureReveil> lire_heure_saisie(std::string_view texte);
 
 // The state file's content "1,7,30", and back. Reading gives nothing for a
-// malformed content; the time is taken without a range test.
+// malformed content, and for a time that is none (an hour beyond 0 to 23,
+// a minute beyond 0 to 59): such a state is no alarm.
 std::string texte_etat_reveil(const EtatReveil& etat);
 std::optional<EtatReveil> lire_etat_reveil(std::string_view contenu);
 

@@ -8,11 +8,19 @@
 #include "resultat.hpp"
 #include "utilisateur.hpp"
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <random>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +32,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using systeme::Dossiers;
 using systeme::Existant;
 
 std::string lire(const fs::path& p) { return test::lire(p, "<absent>"); }
@@ -249,7 +258,7 @@ TEST_F(Fichiers, PermissionsSelonLeMode) {
     EXPECT_EQ(remplacer_en_utilisateur(ferme / "f", Existant::remplace), 1);
     EXPECT_EQ(lire(ferme / "f"), "ancien");
     EXPECT_EQ(remplacer_en_utilisateur(ferme / "f", Existant::respecte), 0);
-    EXPECT_EQ(lire(ferme / "f"), "neuf");
+    EXPECT_EQ(lire(ferme / "f"), "neuf  ");  // never shortened: blanks to the old length
     EXPECT_EQ(entrees(ouvert), 1);
     EXPECT_EQ(entrees(ferme), 1);
 }
@@ -263,6 +272,281 @@ TEST_F(Fichiers, EchecDuRenommageNeLaisseRien) {
         EXPECT_EQ(entrees(dossier_), 1);
         EXPECT_TRUE(fs::is_directory(dossier_ / "f"));
     }
+}
+
+// What stands at `p`, the link itself when it is one.
+std::string sorte(const fs::path& p) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) return "rien";
+    if (S_ISLNK(st.st_mode)) return "lien";
+    if (S_ISREG(st.st_mode)) return "fichier";
+    if (S_ISDIR(st.st_mode)) return "dossier";
+    if (S_ISFIFO(st.st_mode)) return "tube";
+    if (S_ISCHR(st.st_mode)) return "caractères";
+    if (S_ISSOCK(st.st_mode)) return "socket";
+    return "autre";
+}
+
+// A socket bound at `p`, closed at once: its entry stays.
+bool socket_en(const fs::path& p) {
+    int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    if (s < 0 || p.string().size() >= sizeof a.sun_path) return false;
+    std::strcpy(a.sun_path, p.c_str());
+    bool fait = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(s);
+    return fait;
+}
+
+// Our own link at "etat" to each kind of thing: only a plain file (or
+// nothing yet) is written through it; anything else is left exactly as it
+// is, refused with one line on standard error, and reads as no file.
+TEST_F(Fichiers, SeulUnFichierOrdinaireEstRemplace) {
+    struct Cas {
+        const char* nom;
+        std::function<bool(const fs::path&)> faire;  // makes the target, false when it cannot be made
+        bool racine;                                  // root only (mknod)
+        std::string raison;                           // "" when the save is done
+        const char* sorte_apres;                      // of the target, after the save
+    };
+    const std::string pas_ordinaire = "pas un fichier ordinaire";
+    const Cas cas[] = {
+        {"fichier", [](const fs::path& c) { return static_cast<bool>(std::ofstream(c) << "0,7,0"); }, false, "",
+         "fichier"},
+        {"pendant", [](const fs::path&) { return true; }, false, "", "fichier"},
+        {"tube", [](const fs::path& c) { return ::mkfifo(c.c_str(), 0600) == 0; }, false, pas_ordinaire, "tube"},
+        {"dossier", [](const fs::path& c) { return fs::create_directory(c); }, false, "Is a directory", "dossier"},
+        {"socket", socket_en, false, pas_ordinaire, "socket"},
+        // A copy of /dev/null, as a user may point a state file at it.
+        {"périphérique", [](const fs::path& c) { return ::mknod(c.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+         true, pas_ordinaire, "caractères"},
+    };
+    for (const Cas& c : cas) {
+        if (c.racine && ::geteuid() != 0) continue;
+        for (Existant existant : {Existant::respecte, Existant::remplace}) {
+            SCOPED_TRACE(std::string(c.nom) + (existant == Existant::respecte ? " respecte" : " remplace"));
+            const fs::path ailleurs = dossier_ / "ailleurs";
+            fs::create_directory(ailleurs);
+            const fs::path cible = ailleurs / "cible";
+            ASSERT_TRUE(c.faire(cible));
+            fs::create_symlink(cible, dossier_ / "etat");
+            for (const fs::path& p : {dossier_ / "etat", cible}) {  // through our link, and straight
+                testing::internal::CaptureStderr();
+                systeme::Fait fait = systeme::remplacer_fichier(p.string(), "1,7,30", existant);
+                const std::string err = testing::internal::GetCapturedStderr();
+                EXPECT_EQ(fait.raison(), c.raison);
+                EXPECT_EQ(sorte(cible), c.sorte_apres);
+                EXPECT_EQ(sorte(dossier_ / "etat"), "lien");
+                if (c.raison.empty()) {
+                    EXPECT_EQ(err, "");
+                    EXPECT_EQ(lire(cible), "1,7,30");
+                    EXPECT_EQ(systeme::lire_fichier(p.string()), "1,7,30");
+                } else {
+                    EXPECT_EQ(err, "vornicelle : Fichier d'état non remplacé : " + p.string() +
+                                       " (pas un fichier ordinaire)\n");
+                    testing::internal::CaptureStderr();
+                    EXPECT_EQ(systeme::lire_fichier(p.string()), std::nullopt);
+                    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+                }
+                EXPECT_EQ(entrees(ailleurs), 1);  // no fresh file left
+            }
+            fs::remove_all(ailleurs);
+            fs::remove(dossier_ / "etat");
+        }
+    }
+    // A link to nowhere, through a plain file where a folder should be.
+    std::ofstream(dossier_ / "plat") << "x";
+    fs::create_symlink("plat/etat", dossier_ / "etat");
+    EXPECT_EQ(systeme::remplacer_fichier((dossier_ / "etat").string(), "1,7,30").raison(), "Not a directory");
+    EXPECT_EQ(lire(dossier_ / "plat"), "x");
+}
+
+// As root, another user's link at any step from the starting folder down
+// (a sticky folder anyone may write, as /tmp): nothing beyond it is read,
+// made or written, even when our own link leads to it.
+TEST_F(Fichiers, LienDUnAutreAChaqueEtapeDuChemin) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give the link to another user";
+    const fs::path partage = sous_dossier("partage");
+    fs::permissions(partage, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path vrai = dossier_ / "vrai";  // what their links lead to: a/b/etat, ready to be read
+    for (const char* etape : {"a", "a/b", "a/b/etat"}) {
+        SCOPED_TRACE(etape);
+        fs::remove_all(vrai);
+        for (const auto& e : fs::directory_iterator(partage)) fs::remove_all(e.path());
+        fs::create_directories(vrai / "a/b");
+        ecrire(vrai / "a/b/etat", "1,6,45");
+        if (fs::path(etape).has_parent_path()) fs::create_directories(partage / fs::path(etape).parent_path());
+        fs::create_symlink(vrai / etape, partage / etape);
+        ASSERT_EQ(::lchown((partage / etape).c_str(), 65534, 65534), 0);
+        fs::create_symlink(partage / "a", dossier_ / "le_mien");
+        for (const systeme::Emplacement& lieu :
+             {systeme::Emplacement{partage.string(), "a/b/etat"}, systeme::Emplacement{dossier_.string(), "le_mien/b/etat"}}) {
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(systeme::lire_fichier(lieu), std::nullopt);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                      "vornicelle : Fichier d'état ignoré : " + lieu.texte() +
+                          " (lien d'un autre utilisateur, non suivi)\n");
+            for (Existant existant : {Existant::respecte, Existant::remplace})
+                EXPECT_EQ(systeme::remplacer_fichier(lieu, "0,1,2", existant, Dossiers::crees).raison(),
+                          "Permission denied");
+            EXPECT_EQ(lire(vrai / "a/b/etat"), "1,6,45");
+            EXPECT_EQ(entrees(vrai / "a/b"), 1);
+        }
+        // Their folder beyond the link stays empty of ours too.
+        fs::remove(vrai / "a/b/etat");
+        EXPECT_EQ(systeme::remplacer_fichier({partage.string(), "a/b/etat"}, "0,1,2", Existant::remplace,
+                                             Dossiers::crees)
+                      .raison(),
+                  "Permission denied");
+        EXPECT_EQ(entrees(vrai / "a/b"), 0);
+        fs::remove(dossier_ / "le_mien");
+    }
+}
+
+// Another user's plain file is neither read nor replaced; root's is read
+// by anyone.
+TEST_F(Fichiers, FichierDUnAutreUtilisateur) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give the file to another user";
+    const fs::path partage = sous_dossier("partage");
+    fs::permissions(partage, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path p = partage / "vornicelle_reveil.txt";
+    ecrire(p, "1,16,56");
+    fs::permissions(p, fs::perms::all);
+    ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(systeme::lire_fichier(p.string()), std::nullopt);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vornicelle : Fichier d'état ignoré : " + p.string() + " (fichier d'un autre utilisateur, non lu)\n");
+    for (Existant existant : {Existant::respecte, Existant::remplace})
+        EXPECT_EQ(systeme::remplacer_fichier(p.string(), "0,7,0", existant).raison(), "Permission denied");
+    EXPECT_EQ(lire(p), "1,16,56");
+    EXPECT_EQ(entrees(partage), 1);
+
+    ASSERT_EQ(::chown(p.c_str(), 0, 0), 0);
+    EXPECT_EQ(en_utilisateur_ordinaire([&] { return systeme::lire_fichier(p.string()) == "1,16,56" ? 0 : 1; }), 0);
+}
+
+// A file longer than a state may be is not read at all (a huge sparse file
+// costs nothing), with one line; exactly the limit is read.
+TEST_F(Fichiers, FichierTropLongPrisPourAbsent) {
+    const fs::path p = dossier_ / "etat";
+    {
+        std::ofstream(p) << "1,7,30";
+    }
+    fs::resize_file(p, 100 << 20);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(systeme::lire_fichier(p.string()), std::nullopt);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vornicelle : Fichier d'état ignoré : " + p.string() + " (plus de 65536 octets, non lu)\n");
+    const std::string juste(systeme::TAILLE_ETAT_MAX, ' ');
+    ecrire(p, juste);
+    EXPECT_EQ(systeme::lire_fichier(p.string()), juste);
+    ecrire(p, juste + "1");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(systeme::lire_fichier(p.string()), std::nullopt);
+    EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+}
+
+// Folders made on the way are made one at a time, private, and our own
+// link on the way is followed.
+TEST_F(Fichiers, DossiersCreesUnAUn) {
+    fs::create_directory(dossier_ / "vrai");
+    fs::create_directory_symlink("vrai", dossier_ / "lien");
+    EXPECT_TRUE(test::fait(systeme::remplacer_fichier({dossier_.string(), "lien/a/b/f"}, "42", Existant::remplace,
+                                                      Dossiers::crees)));
+    EXPECT_EQ(lire(dossier_ / "vrai/a/b/f"), "42");
+    EXPECT_EQ(fs::status(dossier_ / "vrai/a").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(dossier_ / "vrai/a/b").permissions(), fs::perms::owner_all);
+    // Without leave to make them, nothing is made.
+    EXPECT_EQ(systeme::remplacer_fichier({dossier_.string(), "c/f"}, "42").raison(), "No such file or directory");
+    EXPECT_FALSE(fs::exists(dossier_ / "c"));
+    const auto fait = systeme::creer_dossier_prive({dossier_.string(), "lien/x/y"});
+    EXPECT_EQ(fait.valeur_ou("<échec>"), (dossier_ / "vrai/x/y").string());
+}
+
+// The save in place (a folder we may not write, a file we may), cut at any
+// moment, leaves the old state or the new, read as the readers read it:
+// blanks around taken for nothing.
+class SurPlace : public Fichiers {
+protected:
+    void SetUp() override {
+        Fichiers::SetUp();
+        ferme_ = sous_dossier("ferme");
+        ecrire(ferme_ / "etat", ETATS[0]);
+        fs::permissions(ferme_ / "etat", fs::perms::all);
+        fs::permissions(ferme_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    }
+    // The file's state, blanks around taken away.
+    std::string etat() const {
+        std::string s = lire(ferme_ / "etat");
+        s.erase(0, s.find_first_not_of(' '));
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s;
+    }
+    // Saves ETATS in turn, from `premier` on, for ever (or once), as an
+    // ordinary user, in a child; gives its pid.
+    pid_t sauver(std::size_t premier, bool toujours, rlim_t limite = RLIM_INFINITY) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                _exit(100);
+            rlimit r{limite, limite};
+            if (::setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(101);
+            for (std::size_t i = premier;; ++i) {
+                systeme::Fait f = systeme::remplacer_fichier((ferme_ / "etat").string(), ETATS[i % 3]);
+                if (!toujours) _exit(f ? 0 : 1);
+            }
+        }
+        return pid;
+    }
+    static constexpr const char* ETATS[] = {"0,9,5", "1,17,45", "1,23,59,plus long encore"};
+    fs::path ferme_;
+};
+
+TEST_F(SurPlace, CoupeeParLaLimiteDeTaille) {
+    // The limit on file sizes (ulimit -f) kills the writer (SIGXFSZ) at the
+    // first write beyond it, or cuts that write short.
+    // From each state to each other, longer and shorter.
+    for (rlim_t limite : {0, 1, 3, 5, 7, 8, 20, 30}) {
+        for (std::size_t premier = 0; premier < 9; ++premier) {
+            if (premier % 3 == premier / 3) continue;
+            SCOPED_TRACE("limite " + std::to_string(limite) + ", de " + ETATS[premier / 3] + " à " + ETATS[premier % 3]);
+            ecrire(ferme_ / "etat", ETATS[premier / 3]);
+            const std::string avant = etat();
+            int statut = 0;
+            ::waitpid(sauver(premier, false, limite), &statut, 0);
+            ASSERT_FALSE(WIFEXITED(statut) && WEXITSTATUS(statut) >= 100);
+            const std::string apres = etat();
+            EXPECT_TRUE(apres == avant || apres == ETATS[premier % 3]) << "'" << apres << "'";
+            EXPECT_EQ(entrees(ferme_), 1);
+        }
+    }
+    // Without a limit, it is done.
+    int statut = 0;
+    ::waitpid(sauver(2, false), &statut, 0);
+    EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+    EXPECT_EQ(etat(), ETATS[2]);
+}
+
+TEST_F(SurPlace, TueeNImporteQuand) {
+    std::mt19937 hasard(26);  // reproducible
+    std::uniform_int_distribution<int> delai(0, 3000);
+    std::set<std::string> vus;
+    for (int tour = 0; tour < 150; ++tour) {
+        pid_t pid = sauver(static_cast<std::size_t>(tour), true);
+        ::usleep(static_cast<useconds_t>(delai(hasard)));
+        ::kill(pid, SIGKILL);
+        int statut = 0;
+        ::waitpid(pid, &statut, 0);
+        ASSERT_TRUE(WIFSIGNALED(statut)) << "the writer stopped by itself: " << statut;
+        const std::string e = etat();
+        ASSERT_TRUE(e == ETATS[0] || e == ETATS[1] || e == ETATS[2]) << "tour " << tour << ": '" << e << "'";
+        vus.insert(e);
+    }
+    EXPECT_EQ(entrees(ferme_), 1);
+    EXPECT_GE(vus.size(), 2u);  // the writer did get to write
 }
 
 }  // namespace
