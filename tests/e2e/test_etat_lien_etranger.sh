@@ -4,7 +4,9 @@
 # would arm the alarm and set the countdown, are not followed at start-up
 # (one line each on standard error); the alarm's link is then refused for
 # writing too, its target unchanged, and the window says the alarm is not
-# saved. Giving the link to another user needs root: as an
+# saved. The same for a ~/.config that is another user's link; and our own
+# links to a copy of /dev/null stay links to a device. Giving the link to
+# another user, and making a device, need root: as an
 # ordinary user the test is skipped (exit 77).
 . "$(dirname "$0")/lib.sh"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
@@ -45,4 +47,53 @@ rm -f "$SECRET" "$SECRET_CFG"
 ! grep -q '^at ' "$VORNICELLE_TEST_LOG" 2>/dev/null || echouer "job remis sans état enregistré"
 cliquer 7 2  # disarm, so that closing asks nothing
 fermer_app || echouer "statut de sortie $?"
-echo "ok: liens d'un autre utilisateur ni lus au démarrage ni écrits"
+
+# Our own links to a copy of /dev/null (a way to keep no state): read as no
+# state, silently; arming the alarm and starting a countdown leave the
+# device a device, and the window says the alarm is not saved.
+rm -f "$DOSSIER/vornicelle_reveil.txt" "$CFG" "$VORNICELLE_TEST_LOG"
+mknod "$DOSSIER/nul" c 1 3
+ln -s "$DOSSIER/nul" "$DOSSIER/vornicelle_reveil.txt"
+ln -s "$DOSSIER/nul" "$CFG"
+demarrer_app
+[ "$(tk 'wm title .')" = "Vornicelle 26.2" ] || echouer "titre au démarrage (nul): $(tk 'wm title .')"
+[ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr au démarrage (nul): $(cat "$DOSSIER/stderr.txt")"
+taper "$h.$m"
+cliquer 7 2
+taper 30
+cliquer 7 1
+[ -c "$DOSSIER/nul" ] && [ -L "$DOSSIER/vornicelle_reveil.txt" ] && [ -L "$CFG" ] ||
+    echouer "le périphérique ou un lien a été remplacé: $(ls -l "$DOSSIER/nul" "$DOSSIER/vornicelle_reveil.txt" "$CFG")"
+[ "$(stat -c '%t,%T' "$DOSSIER/nul")" = "1,3" ] || echouer "périphérique changé: $(stat -c '%t,%T' "$DOSSIER/nul")"
+[ "$(tk "string equal [wm title .] \"R\\u00e9veil \\u00e0 $(printf '%02d:%02d' "$h" "$m") (non enregistr\\u00e9)\"")" = 1 ] ||
+    echouer "titre (nul): $(tk 'wm title .')"
+[ "$(tk 'string match "\u23f3 00.\[23\]\[0-9\]" [.ecran get]')" = 1 ] || echouer "le décompte ne tourne pas: $(texte_ecran)"
+attendu="vornicelle : Fichier d'état non remplacé : vornicelle_reveil.txt (pas un fichier ordinaire)
+vornicelle : Fichier d'état non remplacé : $CFG (pas un fichier ordinaire)"
+[ "$(cat "$DOSSIER/stderr.txt")" = "$attendu" ] || echouer "stderr (nul): $(cat "$DOSSIER/stderr.txt")"
+[ "$(grep 'Erreur alarme' "$DOSSIER/stdout.txt")" = "Erreur alarme système : pas un fichier ordinaire" ] ||
+    echouer "stdout (nul): $(cat "$DOSSIER/stdout.txt")"
+! grep -q '^at ' "$VORNICELLE_TEST_LOG" 2>/dev/null || echouer "job remis sans état enregistré (nul)"
+cliquer 7 2
+fermer_app || echouer "statut de sortie $?"
+[ -c "$DOSSIER/nul" ] || echouer "le périphérique a été remplacé au désarmement"
+rm -f "$DOSSIER/vornicelle_reveil.txt" "$CFG" "$DOSSIER/nul"
+
+# ~/.config itself is another user's link (HOME is a sticky folder), to
+# their folder holding a duration: not read, not written, nothing made there.
+rm -rf "$HOME/.config"
+mkdir -p "$DOSSIER/leur/vornicelle"
+printf 3 >"$DOSSIER/leur/vornicelle/minuteur.cfg"
+chown -R nobody "$DOSSIER/leur"
+ln -s "$DOSSIER/leur" "$HOME/.config"
+chown -h nobody "$HOME/.config"
+demarrer_app
+[ "$(etiquette 1)" = "3.15" ] || echouer "durée prise sous le .config d'un autre: $(etiquette 1)"
+[ "$(cat "$DOSSIER/stderr.txt")" = "vornicelle : Fichier d'état ignoré : $CFG (lien d'un autre utilisateur, non suivi)" ] ||
+    echouer "stderr (.config): $(cat "$DOSSIER/stderr.txt")"
+taper 30
+cliquer 7 1
+fermer_app || echouer "statut de sortie $?"
+[ "$(cat "$DOSSIER/leur/vornicelle/minuteur.cfg")" = 3 ] || echouer "écrit sous le .config d'un autre"
+[ "$(ls -A "$DOSSIER/leur/vornicelle")" = minuteur.cfg ] || echouer "fichiers en trop: $(ls -A "$DOSSIER/leur/vornicelle")"
+echo "ok: liens d'un autre utilisateur ni lus au démarrage ni écrits, à tout pas du chemin; un périphérique reste un périphérique"

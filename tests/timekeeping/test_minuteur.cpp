@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -504,18 +505,23 @@ TEST_F(BancTemps, SauvegardeRemplaceLAncienFichier) {
 TEST_F(BancTemps, SauvegardeImpossibleSansMessage) {
     // ~/.config is a plain file: the folder cannot be made (even for root).
     std::ofstream(home / ".config") << "x";
+    testing::internal::CaptureStderr();
     presser_minuteur("90");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(m().minuteur_en_cours);
     EXPECT_EQ(ecran.contenu, "⏳ 01.30");
     EXPECT_EQ(boutons, std::vector<std::string>{"1.30"});
     EXPECT_FALSE(fs::is_directory(home / ".config"));
 
-    // The file's place is taken by a folder: the rename fails, and the
-    // temporary file is not left behind.
+    // The file's place is taken by a folder: it is left as it is, with one
+    // line, and no temporary file is left behind.
     fs::remove(home / ".config");
     fs::create_directories(minuteur.minuteur_file());
     reinitialiser();
+    testing::internal::CaptureStderr();
     presser_minuteur("30");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "vornicelle : Fichier d'état non remplacé : " +
+                                                          minuteur.minuteur_file() + " (pas un fichier ordinaire)\n");
     EXPECT_EQ(m().minuteur_duree, 30);
     EXPECT_TRUE(m().minuteur_en_cours);
     std::size_t n = 0;
@@ -534,6 +540,40 @@ TEST_F(BancTemps, LectureDuChronoSansRienEnPauseLanceLaDureeStockee) {
     EXPECT_EQ(m().minuteur_duree, 10);
     EXPECT_EQ(fichier(), "10");
     EXPECT_EQ(ecran.contenu, "⏳ 00.10");
+}
+
+TEST_F(BancTemps, DossierDeConfigurationCreePriveEtUnAUn) {
+    presser_minuteur("90");
+    EXPECT_EQ(fichier(), "90");
+    for (const fs::path& d : {home / ".config", home / ".config/vornicelle"})
+        EXPECT_EQ(fs::status(d).permissions(), fs::perms::owner_all) << d;
+}
+
+// As root, in a sticky home anyone may write: ~/.config is another user's
+// link to their own folder, holding a duration. It is neither read nor
+// written through, and nothing is made beyond it.
+TEST_F(BancTemps, ConfigLienDUnAutreNiLuNiEcrit) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give the link to another user";
+    fs::permissions(home, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path leur = home / "leur";
+    fs::create_directories(leur / "vornicelle");
+    std::ofstream(leur / "vornicelle/minuteur.cfg") << "3";
+    fs::create_directory_symlink(leur, home / ".config");
+    ASSERT_EQ(::lchown((home / ".config").c_str(), 65534, 65534), 0);
+    testing::internal::CaptureStderr();
+    minuteur.charger_minuteur();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "vornicelle : Fichier d'état ignoré : " + minuteur.minuteur_file() +
+                                                          " (lien d'un autre utilisateur, non suivi)\n");
+    EXPECT_EQ(m().minuteur_duree, 0);
+    presser_minuteur("90");
+    EXPECT_TRUE(m().minuteur_en_cours);
+    EXPECT_EQ(test::lire(leur / "vornicelle/minuteur.cfg"), "3");
+    // Pointed at an empty folder, nothing is made there either.
+    fs::remove_all(leur / "vornicelle");
+    reinitialiser();
+    presser_minuteur("60");
+    EXPECT_EQ(m().minuteur_duree, 60);
+    EXPECT_TRUE(fs::is_empty(leur));
 }
 
 TEST_F(BancTemps, SauvegardeSuitNotreLienEtGardeUnFichierEnLectureSeule) {

@@ -322,8 +322,15 @@ TEST_F(ReveilTest, ChargerLeFichierDEtat) {
         {"1,7,30,", true, {7, 30}, true},
         {"0,19,5", false, {19, 5}, true},
         {"x,19,5", false, {19, 5}, true},
-        {"1,25,99", true, {25, 99}, true},
-        {"1,-1,123", true, {-1, 123}, true},
+        // A time no clock shows is no alarm.
+        {"1,25,99", false, {7, 0}, false},
+        {"1,99,99", false, {7, 0}, false},
+        {"1,-1,5", false, {7, 0}, false},
+        {"1,7,60", false, {7, 0}, false},
+        {"0,24,0", false, {7, 0}, false},
+        {"1,23,59", true, {23, 59}, true},
+        {"1,0,0", true, {0, 0}, true},
+        {"1,7,30      ", true, {7, 30}, true},  // as a save in place leaves it
         {"1,+7,\u0663\u0660", true, {7, 30}, true},
         {"1,,30", false, {7, 0}, false},
         {"1,7.5,30", false, {7, 0}, false},
@@ -356,21 +363,15 @@ TEST_F(ReveilTest, ChargerLeFichierDEtat) {
     }
 }
 
-TEST_F(ReveilTest, HeureStockeeHorsBornesNeSonneJamais) {
-    ecrire(dossier_ / temps::REVEIL_FILE, "1,25,99");
+TEST_F(ReveilTest, FichierTropLongPrisPourAbsent) {
+    // A valid state, then blanks beyond what any state file holds: not read.
+    ecrire(dossier_ / temps::REVEIL_FILE, "1,7,30" + std::string(70000, ' '));
+    testing::internal::CaptureStderr();
     creer().charger_reveil();
-    EXPECT_EQ(reveil_->texte_bouton(), "25.99");
-    EXPECT_EQ(boutons_, std::vector<std::string>{"25.99 #FF4444"});
-    for (int h = 0; h < 24; ++h) {
-        for (int m = 0; m < 60; ++m) {
-            horloge_.heure.heure = h;
-            horloge_.heure.minute = m;
-            planificateur_.avancer(1000);
-        }
-    }
-    EXPECT_TRUE(reveil_->reveil_actif());
-    EXPECT_TRUE(sons_.joues.empty());
-    EXPECT_EQ(titres_.back(), "Réveil à 25:99");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "vornicelle : Fichier d'état ignoré : " + fichier_reveil() +
+                                                          " (plus de 65536 octets, non lu)\n");
+    EXPECT_FALSE(reveil_->reveil_actif());
+    EXPECT_EQ(reveil_->reveil_heure(), (HeureReveil{7, 0}));
 }
 
 TEST_F(ReveilTest, AlarmeStockeeSonneAuChargement) {
@@ -649,7 +650,14 @@ TEST_F(ReveilTest, EcritureParFichierRenommeOuSurPlace) {
                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     std::string cible = (ferme / nom).string();
     EXPECT_EQ(en_utilisateur_ordinaire([&] { return temps::ecrire_fichier_reveil(cible, "1,7,30") ? 0 : 1; }), 0);
-    EXPECT_EQ(lire(ferme / nom), "1,7,30");
+    // Never shortened (a cut would leave a part): blanks to the old length,
+    // which the reading takes for nothing.
+    const std::string sur_place = lire(ferme / nom);
+    EXPECT_EQ(sur_place, "1,7,30" + std::string(std::string_view("0,19,5 and a longer tail").size() - 6, ' '));
+    const auto relu = temps::lire_etat_reveil(sur_place);
+    ASSERT_TRUE(relu);
+    EXPECT_TRUE(relu->actif);
+    EXPECT_EQ(relu->heure, (HeureReveil{7, 30}));
     // ... but not created there.
     std::string absent = (ferme / "autre.txt").string();
     EXPECT_EQ(en_utilisateur_ordinaire([&] {
