@@ -92,10 +92,10 @@ Resultat<Lieu> parcourir(const Emplacement& lieu, Dossiers dossiers, bool jusqua
             if (++liens > MAX_LIENS) return raison(ELOOP);
             Resultat<std::string> vers = lire_lien(e.get());
             if (!vers) return Echec{vers.raison()};
+            if (vers->empty()) return raison(ENOENT);
             std::deque<std::string> suite = parties(*vers);
-            if (suite.empty() && (*vers).empty()) return raison(ENOENT);
             reste.insert(reste.begin(), suite.begin(), suite.end());
-            if ((*vers)[0] == '/') {
+            if (vers->front() == '/') {
                 l.dossier = Descripteur(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
                 if (!l.dossier) return raison(errno);
                 l.resolu = "/";
