@@ -86,7 +86,7 @@ TEST_F(Fichiers, LireToutLeFichierOuRien) {
         EXPECT_EQ(systeme::lire_fichier(p.string(), c.taille_max),
                   c.lu ? std::optional<std::string>(c.contenu) : std::nullopt);
     }
-    EXPECT_EQ(systeme::lire_fichier(p.string()), std::string(10000, 'x'));  // no limit by default
+    EXPECT_EQ(systeme::lire_fichier(p.string()), std::string(10000, 'x'));  // within the state files' limit by default
 
     // Missing, a folder, or a named pipe nobody writes to (read without waiting).
     EXPECT_EQ(systeme::lire_fichier((dossier_ / "absent").string()), std::nullopt);
@@ -381,7 +381,8 @@ TEST_F(Fichiers, LienDUnAutreAChaqueEtapeDuChemin) {
         ASSERT_EQ(::lchown((partage / etape).c_str(), 65534, 65534), 0);
         fs::create_symlink(partage / "a", dossier_ / "le_mien");
         for (const systeme::Emplacement& lieu :
-             {systeme::Emplacement{partage.string(), "a/b/etat"}, systeme::Emplacement{dossier_.string(), "le_mien/b/etat"}}) {
+             {systeme::Emplacement{partage.string(), "a/b/etat"},
+              systeme::Emplacement{dossier_.string(), "le_mien/b/etat"}}) {
             testing::internal::CaptureStderr();
             EXPECT_EQ(systeme::lire_fichier(lieu), std::nullopt);
             EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -512,7 +513,8 @@ TEST_F(SurPlace, CoupeeParLaLimiteDeTaille) {
     for (rlim_t limite : {0, 1, 3, 5, 7, 8, 20, 30}) {
         for (std::size_t premier = 0; premier < 9; ++premier) {
             if (premier % 3 == premier / 3) continue;
-            SCOPED_TRACE("limite " + std::to_string(limite) + ", de " + ETATS[premier / 3] + " à " + ETATS[premier % 3]);
+            SCOPED_TRACE("limite " + std::to_string(limite) + ", de " + ETATS[premier / 3] + " à " +
+                         ETATS[premier % 3]);
             ecrire(ferme_ / "etat", ETATS[premier / 3]);
             const std::string avant = etat();
             int statut = 0;

@@ -562,8 +562,9 @@ TEST_F(BancTemps, ConfigLienDUnAutreNiLuNiEcrit) {
     ASSERT_EQ(::lchown((home / ".config").c_str(), 65534, 65534), 0);
     testing::internal::CaptureStderr();
     minuteur.charger_minuteur();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "vornicelle : Fichier d'état ignoré : " + minuteur.minuteur_file() +
-                                                          " (lien d'un autre utilisateur, non suivi)\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "vornicelle : Fichier d'état ignoré : " + minuteur.minuteur_file() +
+                  " (lien d'un autre utilisateur, non suivi)\n");
     EXPECT_EQ(m().minuteur_duree, 0);
     presser_minuteur("90");
     EXPECT_TRUE(m().minuteur_en_cours);
