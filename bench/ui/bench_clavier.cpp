@@ -62,7 +62,7 @@ struct Fenetre {
     systeme::HorlogeSysteme horloge;
     systeme::Enfants enfants{minuterie};
     SonsBanc sons;
-    son::LecteurPlay direct{enfants};
+    son::LecteurPlay direct{minuterie};
     std::unique_ptr<son::LecteurPlay> relaye;
     app::Application application;
     std::string egal;  // the "=" key
@@ -71,7 +71,7 @@ struct Fenetre {
 
     Fenetre(const tk::Interp& ip, const std::string& home, son::Relais* relais)
         : interp(ip), application(interp, {horloge, minuterie, sons, enfants, home, temps::REVEIL_FILE, {}}) {
-        if (relais) relaye = std::make_unique<son::LecteurPlay>(enfants, relais);
+        if (relais) relaye = std::make_unique<son::LecteurPlay>(minuterie, relais);
         application.demarrer();
         update();
         egal = tk::texte(interp.appeler({"grid", "slaves", ".", "-row", 11, "-column", 2}));

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     // The alarm's state in the working directory, the data files in the
     // resource directory, decided afresh at every lookup.
     const son::Ressources donnees{};
-    son::LecteurPlay sons(enfants, relais.get(), donnees);
+    son::LecteurPlay sons(minuterie, relais.get(), donnees);
     app::Application application(interp,
                                  {horloge, minuterie, sons, enfants, dossier_personnel(), temps::REVEIL_FILE, donnees});
     application.demarrer();

@@ -53,6 +53,12 @@ Relais::~Relais() {
 }
 
 bool Relais::lancer(const std::vector<std::string>& argv) {
+    if (fd_ && waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        // Ended (killed, say) since the last message: a message sent now
+        // would wait in the socket for nobody.
+        fini_ = true;
+        fd_.fermer();
+    }
     if (!fd_) {
         if (!fini_) fini_ = waitpid(pid_, nullptr, WNOHANG) == pid_;
         return false;
@@ -70,8 +76,9 @@ bool Relais::lancer(const std::vector<std::string>& argv) {
             return true;
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOBUFS) {
-            // The helper is gone: stop asking it, and collect it if it has
-            // ended, so that it does not stay defunct.
+            // The helper's end is closed (EPIPE, ECONNRESET…): it is gone,
+            // or going. Stop asking it, and collect it if it has ended, so
+            // that it does not stay defunct.
             fd_.fermer();
             fini_ = waitpid(pid_, nullptr, WNOHANG) == pid_;
         }

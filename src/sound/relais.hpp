@@ -13,6 +13,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ namespace son {
 
 // The helper program's name.
 inline constexpr const char* NOM_RELAIS = "vornicelle-son";
+
+// At most this many players run at once from one starter (the helper, or
+// the program itself when there is no helper): beyond it a sound is not
+// played, rather than one more process started. Players that hang (a sound
+// device that never answers) would otherwise pile up, one per click.
+inline constexpr std::size_t LECTEURS_MAX = 16;
 
 // Where the helper program is: installed, in the folder of our helper
 // programs beside the program's own folder (lib/vornicelle, libexec…, fixed
@@ -43,11 +50,16 @@ public:
     ~Relais();
 
     // Hands `argv` to the helper, which starts it as systeme::lancer()
-    // does with the standard output and error on /dev/null. Never blocks:
-    // false when the message could not be handed over (helper gone, socket
-    // full, argument vector too long), and the caller should start the
-    // player itself.
+    // does with the standard output and error on /dev/null (unless
+    // LECTEURS_MAX of its players still run). Never blocks: false when the
+    // message could not be handed over (helper gone, socket full, argument
+    // vector too long), and the caller should start the player itself. A
+    // helper found gone (ended, or its end of the socket closed) is never
+    // asked again.
     bool lancer(const std::vector<std::string>& argv);
+
+    // The helper has been found gone.
+    bool perdu() const { return !fd_; }
 
     pid_t pid() const { return pid_; }
 

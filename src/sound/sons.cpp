@@ -76,9 +76,10 @@ void LecteurPlay::joue_son(std::string_view nom) {
     auto argv = arguments_play(nom, ressources_.chemin("vornicelle.wav"));
     if (!argv) return;
     if (relais_ && relais_->lancer(*argv)) return;
+    if (lecteurs() >= LECTEURS_MAX) return;
     systeme::Lancement options;
     options.sorties_nulles = true;
-    if (auto pid = systeme::lancer(*argv, options)) enfants_.ajouter(*pid);
+    if (auto pid = systeme::lancer(*argv, options)) joueurs_.ajouter(*pid);
 }
 
 }  // namespace son

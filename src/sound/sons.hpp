@@ -64,18 +64,23 @@ public:
     virtual void joue_son(std::string_view nom) = 0;
 };
 
-// Starts one `play` per effect: through the helper process when there is
-// one (the press only hands it a message), else directly. A player that
-// cannot be started is skipped silently: the action that asked for the
-// sound goes on.
+// Starts one `play` per effect: through the helper process while there is
+// one (the press only hands it a message), else directly, as our own
+// children, at most LECTEURS_MAX of them running at once. A player that
+// cannot be started, or one beyond that number, is skipped silently: the
+// action that asked for the sound goes on.
 class LecteurPlay final : public Sons {
 public:
-    explicit LecteurPlay(systeme::Enfants& enfants, Relais* relais = nullptr, Ressources ressources = {})
-        : enfants_(enfants), relais_(relais), ressources_(std::move(ressources)) {}
+    explicit LecteurPlay(systeme::Planificateur& planificateur, Relais* relais = nullptr, Ressources ressources = {})
+        : joueurs_(planificateur), relais_(relais), ressources_(std::move(ressources)) {}
     void joue_son(std::string_view nom) override;
 
+    // How many players started here directly (not by the helper) still run;
+    // those that have ended are collected first.
+    std::size_t lecteurs() { return joueurs_.recolter(); }
+
 private:
-    systeme::Enfants& enfants_;
+    systeme::Enfants joueurs_;  // the players started here, collected on a timer
     Relais* relais_;
     Ressources ressources_;  // where vornicelle.wav is
 };

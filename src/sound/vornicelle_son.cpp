@@ -2,11 +2,17 @@
 // with its end of a socket as descriptor 3, and hands it one message per
 // player, the arguments joined by NULs. It starts each player as
 // systeme::lancer() does with the standard output and error on /dev/null,
-// collects the ones that have ended after every start and on a short timer
+// unless son::LECTEURS_MAX of them still run (the message is then dropped),
+// collects the ones that have ended before every start and on a short timer
 // while any run, and leaves when the program closes its end of the socket.
+//
+// No player keeps the socket: were one to, the program could not tell that
+// the helper is gone (killed, say) while that player runs, and its messages
+// would pile up in the socket unread.
 //
 // A small program of its own rather than a fork of the whole program, so
 // that it keeps none of the program's memory.
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,6 +32,8 @@ constexpr int SOCKET = 3;
 }  // namespace
 
 int main() {
+    // Received without close-on-exec (that is how it came through exec).
+    if (fcntl(SOCKET, F_SETFD, FD_CLOEXEC) != 0) return 1;
     // Left uninitialised: only the pages that messages reach are ever touched.
     std::unique_ptr<char[]> tampon(new char[son::Relais::TAILLE_MAX]);
     std::size_t en_cours = 0;
@@ -40,9 +48,10 @@ int main() {
                 std::vector<std::string> argv;
                 for (const char* c = tampon.get(); c < tampon.get() + n; c += argv.back().size() + 1)
                     argv.emplace_back(c);
+                en_cours = systeme::recolter_tous(en_cours);
                 systeme::Lancement options;
                 options.sorties_nulles = true;
-                if (systeme::lancer(argv, options)) ++en_cours;
+                if (en_cours < son::LECTEURS_MAX && systeme::lancer(argv, options)) ++en_cours;
             }
         }
         en_cours = systeme::recolter_tous(en_cours);

@@ -54,9 +54,13 @@ int redirections(posix_spawn_file_actions_t& a, const Lancement& options) {
     if (options.sortie >= 0 && options.sortie != STDOUT_FILENO)
         if (int e = posix_spawn_file_actions_adddup2(&a, options.sortie, STDOUT_FILENO)) return e;
     // dup2 onto itself would keep close-on-exec: the caller gives another number.
-    if (options.troisieme >= 0 && options.troisieme != 3)
-        return posix_spawn_file_actions_adddup2(&a, options.troisieme, 3);
-    return 0;
+    int premier_ferme = 3;
+    if (options.troisieme >= 0 && options.troisieme != 3) {
+        if (int e = posix_spawn_file_actions_adddup2(&a, options.troisieme, 3)) return e;
+        premier_ferme = 4;
+    }
+    // Everything above what the child is given, whatever its flags.
+    return posix_spawn_file_actions_addclosefrom_np(&a, premier_ferme);
 }
 
 // The variables that garder_pour_soi keeps from the children.

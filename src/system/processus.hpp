@@ -18,17 +18,19 @@ struct Lancement {
     // Standard output and error to /dev/null.
     bool sorties_nulles = false;
     // A descriptor to become the child's standard input; -1 keeps ours.
-    // Every descriptor without close-on-exec is inherited as well: make
-    // pipes with O_CLOEXEC, or the child keeps their write end open and
-    // never sees the end of its input.
     int entree = -1;
     // A descriptor to become the child's standard output; -1 keeps ours
-    // (or /dev/null with sorties_nulles). The same care applies.
+    // (or /dev/null with sorties_nulles).
     int sortie = -1;
     // A descriptor to become the child's descriptor 3, for a helper of our
     // own that talks to us through it; -1 for none.
     int troisieme = -1;
 };
+// The child has descriptors 0, 1 and 2 (and 3 when `troisieme` is given),
+// nothing else of ours: every other one is closed in it, with or without
+// close-on-exec, so that no socket or pipe end of ours (the helper's
+// socket, a pipe's write end, one we were started with ourselves) stays
+// open in a player that outlives us or hangs.
 
 // Keeps the environment variable `nom` from every child started from now
 // on: a setting this process made for itself alone. (The children of
@@ -77,7 +79,6 @@ private:
 
 // Starts argv[0] as lancer does, with descriptor `entree` as its standard
 // input and `sortie` as its standard output (-1 keeps ours for either).
-// The same care about inherited descriptors applies.
 Resultat<pid_t> lancer_relie(const std::vector<std::string>& argv, int entree, int sortie);
 
 // Collects child `pid` if it has ended, without blocking: gives its wait

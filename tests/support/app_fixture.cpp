@@ -53,14 +53,15 @@ void AppTest::SetUp() {
     planificateur_ = std::make_unique<PlanificateurVirtuel>(&horloge_);
     enfants_ = std::make_unique<systeme::Enfants>(*planificateur_);
     donnees_ = son::Ressources(fs::canonical(dossier_).string());
-    sons_ = std::make_unique<son::LecteurPlay>(*enfants_, nullptr, donnees_);
+    sons_ = std::make_unique<son::LecteurPlay>(*planificateur_, nullptr, donnees_);
 }
 
 void AppTest::TearDown() {
     if (interp_ && interp_->existe(".")) interp_->appeler({"destroy", "."});
     application_.reset();
-    sons_.reset();
     // Let the children finish so that none outlives the test.
+    for (int i = 0; i < 200 && sons_ && sons_->lecteurs() > 0; ++i) usleep(10'000);
+    sons_.reset();
     for (int i = 0; i < 200 && enfants_ && enfants_->recolter() > 0; ++i) usleep(10'000);
     enfants_.reset();
     planificateur_.reset();

@@ -81,7 +81,7 @@ protected:
     HorlogeFixe horloge_;
     std::unique_ptr<PlanificateurVirtuel> planificateur_;
     std::unique_ptr<systeme::Enfants> enfants_;
-    std::unique_ptr<son::Sons> sons_;
+    std::unique_ptr<son::LecteurPlay> sons_;
     std::vector<std::string> remises_;  // the display's resets, in order
     std::unique_ptr<app::Application> application_;
 };

@@ -113,7 +113,7 @@ TEST_F(SonsTest, LecteurImpossibleALancerLActionContinue) {
         ecran().remplacer("2*3");
         touche("Return");
         EXPECT_EQ(texte(), "6");
-        EXPECT_EQ(enfants_->recolter(), 0u);  // nothing was started
+        EXPECT_EQ(sons_->lecteurs(), 0u);  // nothing was started
     }
     EXPECT_TRUE(attendre_journal(0).empty());
 }
@@ -127,8 +127,12 @@ TEST_F(SonsTest, PasDeZombieApresDeNombreuxClics) {
         tcl({"event", "generate", sept, "<ButtonRelease-1>", "-x", 30, "-y", 20});
         update();
     };
-    constexpr std::size_t CLICS = 60;
-    for (std::size_t i = 0; i < CLICS; ++i) cliquer();
+    // In bursts below the cap on running players, so that every click plays.
+    constexpr std::size_t CLICS = 60, RAFALE = son::LECTEURS_MAX - 1;
+    for (std::size_t i = 0; i < CLICS; ++i) {
+        cliquer();
+        if ((i + 1) % RAFALE == 0) attendre_fin_des_enfants();
+    }
     EXPECT_EQ(texte().size(), CLICS);
     EXPECT_EQ(attendre_journal(CLICS).size(), CLICS);
     attendre_fin_des_enfants();
@@ -143,7 +147,7 @@ TEST_F(SonsTest, PasDeZombieApresDeNombreuxClics) {
     EXPECT_EQ(planificateur_->en_attente(systeme::DELAI_RECOLTE_MS), 1u);
     planificateur_->avancer(systeme::DELAI_RECOLTE_MS);
     EXPECT_EQ(compter(etats_enfants(), 'Z'), 0u);
-    EXPECT_EQ(enfants_->recolter(), 0u);
+    EXPECT_EQ(sons_->lecteurs(), 0u);
     // With nothing outstanding the timer stops.
     EXPECT_EQ(planificateur_->en_attente(systeme::DELAI_RECOLTE_MS), 0u);
 }
@@ -156,7 +160,7 @@ TEST_F(SonsTest, SeulsNosLecteursSontRecoltes) {
     attendre_journal(5);
     attendre_fin_des_enfants();
     planificateur_->avancer(systeme::DELAI_RECOLTE_MS);
-    EXPECT_EQ(enfants_->recolter(), 0u);
+    EXPECT_EQ(sons_->lecteurs(), 0u);
     // Its exit status is still there for its owner.
     auto statut = systeme::attendre(*autre);
     ASSERT_TRUE(statut);
