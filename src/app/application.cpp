@@ -6,6 +6,7 @@
 #include "look/disposition.hpp"
 #include "look/palette.hpp"
 #include "look/polices.hpp"
+#include "widgets/focus.hpp"
 
 namespace app {
 namespace {
@@ -98,6 +99,10 @@ void Application::demarrer() {
     clavier_.lier_clavier();  // the keyboard mapping `clavier` bound to <Key> on "."
     bouton_reveil_.creer_bouton_reveil();
     boutons_temps_.creer_bouton_minuteur();  // btn_minuteur with its tooltip
+    // Tab visits the controls as they are read, and typing goes to the
+    // display from the first key.
+    widgets::ordre_de_lecture(interp_, ".");
+    interp_.faire({"focus", Ecran::CHEMIN});
 }
 
 void Application::afficher_date() {

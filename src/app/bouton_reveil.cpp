@@ -4,6 +4,7 @@
 #include "look/palette.hpp"
 #include "look/polices.hpp"
 #include "widgets/bouton_degrade.hpp"
+#include "widgets/focus.hpp"
 #include "widgets/tooltip.hpp"
 
 namespace app {
@@ -24,14 +25,17 @@ bool BoutonReveil::question(const std::string& titre, const std::string& message
 }
 
 void BoutonReveil::creer_bouton_reveil() {
-    if (btn_reveil_) interp_.faire({"destroy", *btn_reveil_});
-    const char* couleur = reveil_.couleur_bouton();
-    btn_reveil_ = widgets::bouton_degrade(
-        interp_, ".", reveil_.texte_bouton(), [this] { reveil_.reveil(); }, couleur, couleur, apparence::TEXTE_BOUTON, apparence::POLICE_TEMPS, echelle_);
-    interp_.faire({"grid", *btn_reveil_, "-row", apparence::PLACE_REVEIL.rangee, "-column",
-                   apparence::PLACE_REVEIL.colonne, "-padx", echelle_.px(apparence::PADX_TEMPS), "-pady",
-                   echelle_.px(apparence::PADY_TEMPS)});
-    widgets::Tooltip::attacher(interp_, *btn_reveil_, reveil_.infobulle(), echelle_);
+    btn_reveil_ = widgets::remplacer_controle(interp_, btn_reveil_.value_or(""), [this] {
+        if (btn_reveil_) interp_.faire({"destroy", *btn_reveil_});
+        const char* couleur = reveil_.couleur_bouton();
+        std::string b = widgets::bouton_degrade(interp_, ".", reveil_.texte_bouton(), [this] { reveil_.reveil(); },
+                                                couleur, couleur, apparence::TEXTE_BOUTON, apparence::POLICE_TEMPS,
+                                                echelle_);
+        interp_.faire({"grid", b, "-row", apparence::PLACE_REVEIL.rangee, "-column", apparence::PLACE_REVEIL.colonne,
+                       "-padx", echelle_.px(apparence::PADX_TEMPS), "-pady", echelle_.px(apparence::PADY_TEMPS)});
+        widgets::Tooltip::attacher(interp_, b, reveil_.infobulle(), echelle_);
+        return b;
+    });
 }
 
 }  // namespace app
