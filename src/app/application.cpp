@@ -103,6 +103,15 @@ void Application::demarrer() {
     // display from the first key.
     widgets::ordre_de_lecture(interp_, ".");
     interp_.faire({"focus", Ecran::CHEMIN});
+    // The controls built here, for screen readers; the others are
+    // described as they are built.
+    using apparence::PREMIERE_COLONNE;
+    modele_.declarer({apparence::RANGEE_ECRAN, PREMIERE_COLONNE}, {Ecran::CHEMIN, acces::Role::texte, "Écran", {}});
+    modele_.declarer({apparence::RANGEE_DATE, PREMIERE_COLONNE}, {".label_date", acces::Role::etiquette, {}, {}});
+    modele_.declarer({apparence::RANGEE_LIEN, PREMIERE_COLONNE},
+                     {".label_info", acces::Role::lien, {}, "Ouvre la page de téléchargement"},
+                     [this] { ouvrir_page(); });
+    acces_.demarrer();
 }
 
 void Application::afficher_date() {

@@ -18,7 +18,10 @@ bool question_oui_non(const tk::Interp& interp, const std::string& titre, const 
     return r && *r == "yes";
 }
 
-void BoutonReveil::titre(const std::string& titre) { interp_.faire({"wm", "title", ".", titre}); }
+void BoutonReveil::titre(const std::string& titre) {
+    interp_.faire({"wm", "title", ".", titre});
+    if (modele_) modele_->titre_change();
+}
 
 bool BoutonReveil::question(const std::string& titre, const std::string& message) {
     return question_ ? question_(titre, message) : question_oui_non(interp_, titre, message);
@@ -34,6 +37,11 @@ void BoutonReveil::creer_bouton_reveil() {
         interp_.faire({"grid", b, "-row", apparence::PLACE_REVEIL.rangee, "-column", apparence::PLACE_REVEIL.colonne,
                        "-padx", echelle_.px(apparence::PADX_TEMPS), "-pady", echelle_.px(apparence::PADY_TEMPS)});
         widgets::Tooltip::attacher(interp_, b, reveil_.infobulle(), echelle_);
+        if (modele_)
+            modele_->declarer({apparence::PLACE_REVEIL.rangee, apparence::PLACE_REVEIL.colonne},
+                              {b, acces::Role::bouton, "Réveil " + std::string(reveil_.texte_bouton()),
+                               acces::texte_parle(reveil_.infobulle())},
+                              [this] { reveil_.reveil(); });
         return b;
     });
 }

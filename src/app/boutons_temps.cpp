@@ -23,6 +23,9 @@ void BoutonsTemps::creer_bouton_chrono() {
                                           apparence::POLICE_TEMPS, echelle_);
     placer(interp_, btn_chrono_, apparence::PLACE_CHRONO, echelle_);
     widgets::Tooltip::attacher(interp_, btn_chrono_, " Chronomètre ", echelle_);
+    if (modele_)
+        modele_->declarer({apparence::PLACE_CHRONO.rangee, apparence::PLACE_CHRONO.colonne},
+                          {btn_chrono_, acces::Role::bouton, "Chronomètre", "Chronomètre"}, [this] { chrono_.chrono(); });
 }
 
 void BoutonsTemps::creer_bouton_minuteur() {
@@ -36,6 +39,10 @@ void BoutonsTemps::creer_bouton_minuteur() {
                                                 apparence::POLICE_TEMPS, echelle_);
         placer(interp_, b, apparence::PLACE_MINUTEUR, echelle_);
         widgets::Tooltip::attacher(interp_, b, " Minuterie ", echelle_);
+        if (modele_)
+            modele_->declarer({apparence::PLACE_MINUTEUR.rangee, apparence::PLACE_MINUTEUR.colonne},
+                              {b, acces::Role::bouton, "Minuterie " + etiquette, "Minuterie"},
+                              [this] { minuteur_.minuteur(); });
         return b;
     });
 }
