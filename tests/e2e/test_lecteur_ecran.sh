@@ -25,11 +25,29 @@ interrupteur() {
     echouer "le lanceur du bus d'accessibilité ne répond pas"
 }
 
+# modules_bus: the bridge's libraries in the running program's memory.
+modules_bus() { grep -Ec 'vornicelle-acces|libatk|libgio|libdbus' "/proc/$APP_PID/maps"; }
+
+# With no session bus at all, nothing of the bridge is loaded.
+adresse=$DBUS_SESSION_BUS_ADDRESS
+export -n DBUS_SESSION_BUS_ADDRESS
+unset DBUS_SESSION_BUS_ADDRESS
+XDG_RUNTIME_DIR_AVANT=${XDG_RUNTIME_DIR:-}
+export XDG_RUNTIME_DIR="$DOSSIER/sans-bus"
+demarrer_app
+attendre_minuteries 200 || echouer "le programme ne répond plus"
+[ "$(modules_bus)" = 0 ] || echouer "sans bus de session, le module est chargé"
+fermer_app || echouer "statut de sortie $?"
+[ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr sans bus: $(cat "$DOSSIER/stderr.txt")"
+echo "ok: sans bus de session, rien du pont n'est chargé, aucun message"
+export DBUS_SESSION_BUS_ADDRESS=$adresse XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR_AVANT
+
 # The switch on before the start.
 interrupteur true
 demarrer_app
 xdotool windowfocus --sync "$FENETRE"
 /usr/bin/python3 "$(dirname "$0")/lecteur_ecran.py" || echouer "vue du lecteur d'écran"
+[ "$(modules_bus)" -gt 0 ] || echouer "le module en marche n'apparaît pas dans la mémoire du programme"
 fermer_app || echouer "statut de sortie $?"
 [ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr: $(cat "$DOSSIER/stderr.txt")"
 
