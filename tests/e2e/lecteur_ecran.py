@@ -113,7 +113,8 @@ def noter(e):
     evenements.append((e.type, e.source.name, e.detail1, e.detail2, e.any_data))
 
 
-pyatspi.Registry.registerEventListener(noter, "object:text-changed", "object:state-changed")
+pyatspi.Registry.registerEventListener(noter, "object:text-changed", "object:state-changed",
+                                       "object:property-change:accessible-name")
 pomper(0.5)
 for touche in ("7", "+", "5", "="):
     enfants[touche].queryAction().doAction(0)
@@ -140,3 +141,18 @@ if not pomper(5, lambda: any(t == "object:state-changed:focused" and n == "Degr�
 if not etats(enfants["Degrés"]).contains(pyatspi.STATE_FOCUSED) or etats(ecran).contains(pyatspi.STATE_FOCUSED):
     echouer("après Tab, le focus n'est pas sur Degrés seul")
 print("ok: Tab mène le focus à Degrés, annoncé par state-changed:focused")
+
+# The alarm armed through its button's action: the window's title changes,
+# and says so; the button, built anew, is still the same object, whose
+# action disarms it.
+titre = fenetre.name
+fenetre[14].queryAction().doAction(0)
+if not pomper(5, lambda: fenetre.name.startswith("Réveil à ")):
+    echouer(f"réveil armé : la fenêtre s'appelle « {fenetre.name} »")
+if not pomper(5, lambda: any(t == "object:property-change:accessible-name" and n.startswith("Réveil à ")
+                             for t, n, _, _, _ in evenements)):
+    echouer(f"aucun changement de nom annoncé pour la fenêtre : {evenements}")
+fenetre[14].queryAction().doAction(0)
+if not pomper(5, lambda: fenetre.name == titre):
+    echouer(f"réveil désarmé : la fenêtre s'appelle « {fenetre.name} »")
+print(f"ok: armé par son action, le réveil renomme la fenêtre « Réveil à … », annoncé ; désarmé, « {titre} »")
