@@ -95,6 +95,10 @@ public:
     void donner_focus(const std::string& chemin) override {
         if (interp_.existe(chemin)) interp_.faire({"focus", chemin});
     }
+    void suivre(Pont& pont) override {
+        if (quand_suivre) quand_suivre(pont);
+    }
+    std::function<void(Pont&)> quand_suivre;
     std::unique_ptr<Tenue> surveiller(int fd, int masque, std::function<void(int)> action) override {
         return std::make_unique<TenueVeille>(fd, masque, std::move(action));
     }
@@ -132,11 +136,13 @@ void Accessibilite::charger() {
     auto ouvrir = reinterpret_cast<Ouverture>(dlsym(module, POINT_ENTREE));
     if (!ouvrir) return;
     hote_ = std::make_unique<HoteTk>(interp_, modele_, minuterie_);
+    hote_->quand_suivre = [this](Pont&) { suivre_la_fenetre(); };
     pont_.reset(ouvrir(hote_.get()));
-    if (pont_) suivre_la_fenetre();
 }
 
 void Accessibilite::suivre_la_fenetre() {
+    if (!pont_ || suivie_) return;
+    suivie_ = true;
     modele_.quand_controles_changent = [this] { pont_->controles_changes(); };
     modele_.quand_titre_change = [this] { pont_->titre_change(); };
     // Every change of the focus within the window, and its loss.

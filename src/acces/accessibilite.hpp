@@ -1,8 +1,9 @@
 // The program's side of the accessibility bridge: loads the bridge module
 // once the window is drawn, and only where a session bus exists to ask the
-// desktop whether accessibility is wanted; tells it what changes in the
-// window. Without a session bus, or without the module, nothing is loaded
-// and nothing changes.
+// desktop whether accessibility is wanted; once the module finds the
+// switch on, tells it what changes in the window. Without a session bus, or
+// without the module, nothing is loaded; with the switch off, the window
+// is as it would be without the module.
 #pragma once
 
 #include <memory>
@@ -39,6 +40,7 @@ private:
     systeme::Planificateur& minuterie_;
     std::unique_ptr<HoteTk> hote_;
     std::unique_ptr<Pont> pont_;
+    bool suivie_ = false;  // the window's changes go to the bridge
 };
 
 }  // namespace acces

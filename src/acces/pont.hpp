@@ -32,6 +32,8 @@ struct Boite {
     int x = 0, y = 0, largeur = 0, hauteur = 0;  // on the screen
 };
 
+class Pont;
+
 // Something the window keeps running for the module (a watch or a timer);
 // destroying it stops it.
 class Tenue {
@@ -59,6 +61,10 @@ public:
     // click would be.
     virtual void activer(const std::string& chemin) = 0;
     virtual void donner_focus(const std::string& chemin) = 0;
+    // The switch is on and the objects are built: from now on the window
+    // tells `pont` what changes (until then it tells nothing, and costs
+    // nothing).
+    virtual void suivre(Pont& pont) = 0;
 
     // The module's own events, on the window's event loop.
     static constexpr int LECTURE = 1, ECRITURE = 2, EXCEPTION = 4;

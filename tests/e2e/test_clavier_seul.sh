@@ -34,7 +34,7 @@ ORDRE=$(tk '
 set -- $ORDRE
 [ $# = 31 ] || echouer "$# contrôles au lieu de 31 : $ORDRE"
 # The keys' labels, for the record: the canvases show their text.
-libelle() { tk "if {[winfo class $1] eq {Canvas}} {$1 itemcget [lindex [$1 find withtag all] end-4] -text} else {$1 cget -text}"; }
+libelle() { tk "if {[winfo class $1] eq {Canvas}} {$1 itemcget [lindex [$1 find all] end] -text} else {$1 cget -text}"; }
 
 # Two rounds forward from the display, then one backward.
 for tour in 1 2; do

@@ -477,6 +477,7 @@ void PontAtk::interrupteur(bool allume) {
     installer_util();
     construire();
     active_ = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
+    if (active_) hote_.suivre(*this);
     apres();
 }
 
