@@ -14,6 +14,8 @@ LANCER=(
   build-essential cmake pkg-config libgmp-dev libmpfr-dev libicu-dev libx11-dev libxft-dev
   # Tcl/Tk: tk8.6.pc requires "tcl", whose tcl.pc only tcl-dev ships
   tcl8.6-dev tcl-dev tk8.6-dev
+  # the accessibility bridge module (ATK, Debian's AT-SPI adaptor, GIO's D-Bus)
+  libatk1.0-dev libatk-bridge2.0-dev libglib2.0-dev
   # what the program runs and shows
   tk8.6 sox at alsa-utils xdg-utils fonts-dejavu-core fonts-dejavu-extra fonts-symbola fonts-liberation2
 )
@@ -26,16 +28,19 @@ TESTS=(
   xvfb xauth xdotool xclip tk x11-utils x11-xserver-utils x11-xkb-utils desktop-file-utils appstream libxml2-utils man-db groff-base mandoc
   # the Debian package (dpkg-buildpackage, dh, lintian), its icon and the screenshot
   dpkg-dev debhelper lintian librsvg2-bin imagemagick
+  # a screen reader's view: a D-Bus session, the accessibility bus, pyatspi
+  # (gdbus turns the desktop's accessibility switch on)
+  dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin
 )
 
 # What the build asks pkg-config for, and the programs that the build, the
 # program and the tests call: checked after installing.
-MODULES_LANCER=(gmp gmpxx mpfr icu-uc tcl tcl8.6 tk8.6 x11 xft fontconfig)
+MODULES_LANCER=(gmp gmpxx mpfr icu-uc tcl tcl8.6 tk8.6 x11 xft fontconfig atk atk-bridge-2.0 gio-2.0)
 MODULES_TESTS=(gtest benchmark xdamage)
 OUTILS_LANCER=(cmake make cc c++ pkg-config gzip play at aplay xdg-open)
 OUTILS_TESTS=(Xvfb xauth xdotool xclip setxkbmap xmodmap setpriv wish xrdb xwininfo desktop-file-validate appstreamcli xmllint
   man groff mandoc rsvg-convert import identify clang clang++ atq atrm
-  dpkg-buildpackage dpkg-deb dh lintian)
+  dpkg-buildpackage dpkg-deb dh lintian dbus-run-session gdbus /usr/libexec/at-spi-bus-launcher)
 
 case "${1:-tout}" in
   lancer)

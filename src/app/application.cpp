@@ -6,6 +6,7 @@
 #include "look/disposition.hpp"
 #include "look/palette.hpp"
 #include "look/polices.hpp"
+#include "widgets/focus.hpp"
 
 namespace app {
 namespace {
@@ -98,6 +99,19 @@ void Application::demarrer() {
     clavier_.lier_clavier();  // the keyboard mapping `clavier` bound to <Key> on "."
     bouton_reveil_.creer_bouton_reveil();
     boutons_temps_.creer_bouton_minuteur();  // btn_minuteur with its tooltip
+    // Tab visits the controls as they are read, and typing goes to the
+    // display from the first key.
+    widgets::ordre_de_lecture(interp_, ".");
+    interp_.faire({"focus", Ecran::CHEMIN});
+    // The controls built here, for screen readers; the others are
+    // described as they are built.
+    using apparence::PREMIERE_COLONNE;
+    modele_.declarer({apparence::RANGEE_ECRAN, PREMIERE_COLONNE}, {Ecran::CHEMIN, acces::Role::texte, "Écran", {}});
+    modele_.declarer({apparence::RANGEE_DATE, PREMIERE_COLONNE}, {".label_date", acces::Role::etiquette, {}, {}});
+    modele_.declarer({apparence::RANGEE_LIEN, PREMIERE_COLONNE},
+                     {".label_info", acces::Role::lien, {}, "Ouvre la page de téléchargement"},
+                     [this] { ouvrir_page(); });
+    acces_.demarrer();
 }
 
 void Application::afficher_date() {

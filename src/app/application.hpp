@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "acces/accessibilite.hpp"
+#include "acces/modele.hpp"
 #include "app/bouton_reveil.hpp"
 #include "app/boutons_temps.hpp"
 #include "app/clavier.hpp"
@@ -66,6 +68,7 @@ public:
     temps::Reveil& reveil() { return reveil_; }
     BoutonReveil& bouton_reveil() { return bouton_reveil_; }
     TouchesFonction& touches_fonction() { return touches_fonction_; }
+    acces::Modele& modele() { return modele_; }
 
 protected:
     // The display's clear and reset: the stopwatch's reset, then the
@@ -81,11 +84,13 @@ private:
     // The desktop's scale, read before anything is built; every control
     // takes its sizes from it.
     widgets::Echelle echelle_;
+    // The controls as screen readers are told of them, filled as they are built.
+    acces::Modele modele_;
     Ecran ecran_;
     // The views of the three timekeeping features: the stopwatch and
     // countdown buttons of row 7, the alarm button with the window title.
-    BoutonsTemps boutons_temps_{interp_, chrono_, minuteur_, echelle_};
-    BoutonReveil bouton_reveil_{interp_, reveil_, services_.question, echelle_};
+    BoutonsTemps boutons_temps_{interp_, chrono_, minuteur_, echelle_, &modele_};
+    BoutonReveil bouton_reveil_{interp_, reveil_, services_.question, echelle_, &modele_};
     // The three features, each given its view at construction. Built after
     // their views, they are destroyed before them.
     temps::Minuteur minuteur_{ecran_, services_.horloge, services_.planificateur, services_.sons, services_.home,
@@ -95,10 +100,12 @@ private:
                           services_.fichier_reveil, services_.donnees, bouton_reveil_};
     // The calculator's rules on the field, which the keys call.
     noyau::Calculatrice calculatrice_{ecran_, *this, services_.sons};
-    Clavier clavier_{interp_, calculatrice_, echelle_};  // the keypad and the keyboard mapping
+    Clavier clavier_{interp_, calculatrice_, echelle_, &modele_};  // the keypad and the keyboard mapping
     // The angle-unit selector, the keys of rows 5 and 6 and the die button.
-    TouchesFonction touches_fonction_{interp_, calculatrice_, echelle_};
+    TouchesFonction touches_fonction_{interp_, calculatrice_, echelle_, &modele_};
     std::optional<systeme::Job> date_job_;
+    // The bridge to screen readers, when the desktop wants one; gone first.
+    acces::Accessibilite acces_{interp_, modele_, services_.planificateur};
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include "look/palette.hpp"
 #include "look/polices.hpp"
 #include "widgets/bouton_degrade.hpp"
+#include "widgets/focus.hpp"
 #include "widgets/tooltip.hpp"
 
 namespace app {
@@ -17,21 +18,32 @@ bool question_oui_non(const tk::Interp& interp, const std::string& titre, const 
     return r && *r == "yes";
 }
 
-void BoutonReveil::titre(const std::string& titre) { interp_.faire({"wm", "title", ".", titre}); }
+void BoutonReveil::titre(const std::string& titre) {
+    interp_.faire({"wm", "title", ".", titre});
+    if (modele_) modele_->titre_change();
+}
 
 bool BoutonReveil::question(const std::string& titre, const std::string& message) {
     return question_ ? question_(titre, message) : question_oui_non(interp_, titre, message);
 }
 
 void BoutonReveil::creer_bouton_reveil() {
-    if (btn_reveil_) interp_.faire({"destroy", *btn_reveil_});
-    const char* couleur = reveil_.couleur_bouton();
-    btn_reveil_ = widgets::bouton_degrade(
-        interp_, ".", reveil_.texte_bouton(), [this] { reveil_.reveil(); }, couleur, couleur, apparence::TEXTE_BOUTON, apparence::POLICE_TEMPS, echelle_);
-    interp_.faire({"grid", *btn_reveil_, "-row", apparence::PLACE_REVEIL.rangee, "-column",
-                   apparence::PLACE_REVEIL.colonne, "-padx", echelle_.px(apparence::PADX_TEMPS), "-pady",
-                   echelle_.px(apparence::PADY_TEMPS)});
-    widgets::Tooltip::attacher(interp_, *btn_reveil_, reveil_.infobulle(), echelle_);
+    btn_reveil_ = widgets::remplacer_controle(interp_, btn_reveil_.value_or(""), [this] {
+        if (btn_reveil_) interp_.faire({"destroy", *btn_reveil_});
+        const char* couleur = reveil_.couleur_bouton();
+        std::string b = widgets::bouton_degrade(interp_, ".", reveil_.texte_bouton(), [this] { reveil_.reveil(); },
+                                                couleur, couleur, apparence::TEXTE_BOUTON, apparence::POLICE_TEMPS,
+                                                echelle_);
+        interp_.faire({"grid", b, "-row", apparence::PLACE_REVEIL.rangee, "-column", apparence::PLACE_REVEIL.colonne,
+                       "-padx", echelle_.px(apparence::PADX_TEMPS), "-pady", echelle_.px(apparence::PADY_TEMPS)});
+        widgets::Tooltip::attacher(interp_, b, reveil_.infobulle(), echelle_);
+        if (modele_)
+            modele_->declarer({apparence::PLACE_REVEIL.rangee, apparence::PLACE_REVEIL.colonne},
+                              {b, acces::Role::bouton, "Réveil " + std::string(reveil_.texte_bouton()),
+                               acces::texte_parle(reveil_.infobulle())},
+                              [this] { reveil_.reveil(); });
+        return b;
+    });
 }
 
 }  // namespace app

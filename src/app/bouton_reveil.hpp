@@ -2,6 +2,7 @@
 // window title while armed, and Tk's yes/no question before closing.
 #pragma once
 
+#include "acces/modele.hpp"
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,8 +24,11 @@ class BoutonReveil final : public temps::VueReveil {
 public:
     // Presses on the button go to `reveil`. Without `question`, the close
     // question is Tk's own box.
-    BoutonReveil(const tk::Interp& interp, temps::Reveil& reveil, Question question, widgets::Echelle echelle = {})
-        : interp_(interp), reveil_(reveil), question_(std::move(question)), echelle_(echelle) {}
+    // The button and the title are told to `modele`, when given, for
+    // screen readers.
+    BoutonReveil(const tk::Interp& interp, temps::Reveil& reveil, Question question, widgets::Echelle echelle = {},
+                 acces::Modele* modele = nullptr)
+        : interp_(interp), reveil_(reveil), question_(std::move(question)), echelle_(echelle), modele_(modele) {}
 
     // The window title.
     void titre(const std::string& titre) override;
@@ -40,6 +44,7 @@ private:
     temps::Reveil& reveil_;
     Question question_;
     widgets::Echelle echelle_;
+    acces::Modele* modele_;
     std::optional<std::string> btn_reveil_;
 };
 

@@ -4,6 +4,7 @@
 #include "look/palette.hpp"
 #include "look/polices.hpp"
 #include "widgets/bouton_degrade.hpp"
+#include "widgets/focus.hpp"
 #include "widgets/tooltip.hpp"
 
 namespace app {
@@ -22,18 +23,28 @@ void BoutonsTemps::creer_bouton_chrono() {
                                           apparence::POLICE_TEMPS, echelle_);
     placer(interp_, btn_chrono_, apparence::PLACE_CHRONO, echelle_);
     widgets::Tooltip::attacher(interp_, btn_chrono_, " Chronomètre ", echelle_);
+    if (modele_)
+        modele_->declarer({apparence::PLACE_CHRONO.rangee, apparence::PLACE_CHRONO.colonne},
+                          {btn_chrono_, acces::Role::bouton, "Chronomètre", "Chronomètre"}, [this] { chrono_.chrono(); });
 }
 
 void BoutonsTemps::creer_bouton_minuteur() {
     const std::string etiquette = minuteur_.etiquette();
-    // The old button may be the one whose press runs this: its command
-    // stays alive until it returns.
-    if (!btn_minuteur_.empty() && interp_.existe(btn_minuteur_)) interp_.faire({"destroy", btn_minuteur_});
-    btn_minuteur_ = widgets::bouton_degrade(interp_, ".", etiquette, [this] { minuteur_.minuteur(); },
-                                            apparence::TEMPS, apparence::TEMPS, apparence::TEXTE_BOUTON,
-                                            apparence::POLICE_TEMPS, echelle_);
-    placer(interp_, btn_minuteur_, apparence::PLACE_MINUTEUR, echelle_);
-    widgets::Tooltip::attacher(interp_, btn_minuteur_, " Minuterie ", echelle_);
+    btn_minuteur_ = widgets::remplacer_controle(interp_, btn_minuteur_, [&] {
+        // The old button may be the one whose press runs this: its command
+        // stays alive until it returns.
+        if (!btn_minuteur_.empty() && interp_.existe(btn_minuteur_)) interp_.faire({"destroy", btn_minuteur_});
+        std::string b = widgets::bouton_degrade(interp_, ".", etiquette, [this] { minuteur_.minuteur(); },
+                                                apparence::TEMPS, apparence::TEMPS, apparence::TEXTE_BOUTON,
+                                                apparence::POLICE_TEMPS, echelle_);
+        placer(interp_, b, apparence::PLACE_MINUTEUR, echelle_);
+        widgets::Tooltip::attacher(interp_, b, " Minuterie ", echelle_);
+        if (modele_)
+            modele_->declarer({apparence::PLACE_MINUTEUR.rangee, apparence::PLACE_MINUTEUR.colonne},
+                              {b, acces::Role::bouton, "Minuterie " + etiquette, "Minuterie"},
+                              [this] { minuteur_.minuteur(); });
+        return b;
+    });
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // duration and is built anew at every new start.
 #pragma once
 
+#include "acces/modele.hpp"
 #include <string>
 
 #include "timekeeping/chrono.hpp"
@@ -16,9 +17,10 @@ namespace app {
 // go to them, and they call back here.
 class BoutonsTemps final : public temps::VueChrono, public temps::VueMinuteur {
 public:
+    // The buttons are described in `modele`, when given, for screen readers.
     BoutonsTemps(const tk::Interp& interp, temps::Chronometre& chrono, temps::Minuteur& minuteur,
-                 widgets::Echelle echelle = {})
-        : interp_(interp), chrono_(chrono), minuteur_(minuteur), echelle_(echelle) {}
+                 widgets::Echelle echelle = {}, acces::Modele* modele = nullptr)
+        : interp_(interp), chrono_(chrono), minuteur_(minuteur), echelle_(echelle), modele_(modele) {}
 
     // "00:00" in row 7, column 0, with its tooltip; presses run `chrono`.
     void creer_bouton_chrono();
@@ -37,6 +39,7 @@ private:
     temps::Chronometre& chrono_;
     temps::Minuteur& minuteur_;
     widgets::Echelle echelle_;
+    acces::Modele* modele_;
     std::string btn_chrono_;
     std::string btn_minuteur_;
 };

@@ -19,8 +19,10 @@ void Clavier::creer_pave() {
     int colonne = 0;
     for (std::string_view touche : noyau::boutons) {
         CouleursTouche c = couleurs_touche(touche);
-        std::string b = widgets::bouton_degrade(
-            interp_, ".", touche, [this, touche] { calculatrice_.appuyer(touche); }, c.c1, c.c2, apparence::TEXTE_BOUTON, apparence::POLICE_TOUCHE, echelle_);
+        auto appui = [this, touche] { calculatrice_.appuyer(touche); };
+        std::string b = widgets::bouton_degrade(interp_, ".", touche, appui, c.c1, c.c2, apparence::TEXTE_BOUTON,
+                                                apparence::POLICE_TOUCHE, echelle_);
+        if (modele_) modele_->declarer({rangee, colonne}, {b, acces::Role::bouton, std::string(touche), {}}, appui);
         interp_.faire({"grid", b, "-row", rangee, "-column", colonne, "-padx", echelle_.px(apparence::PADX_PAVE),
                        "-pady", echelle_.px(apparence::PADY_PAVE)});
         if (++colonne >= apparence::COLONNES) {

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "acces/modele.hpp"
 #include "core/calculatrice.hpp"
 #include "core/touches.hpp"
 #include "look/disposition.hpp"
@@ -25,8 +26,10 @@ CouleursTouche couleurs_touche(std::string_view touche);
 
 class Clavier {
 public:
-    Clavier(const tk::Interp& interp, noyau::Calculatrice& calculatrice, widgets::Echelle echelle = {})
-        : interp_(interp), calculatrice_(calculatrice), echelle_(echelle) {}
+    // Each key is described in `modele`, when given, for screen readers.
+    Clavier(const tk::Interp& interp, noyau::Calculatrice& calculatrice, widgets::Echelle echelle = {},
+            acces::Modele* modele = nullptr)
+        : interp_(interp), calculatrice_(calculatrice), echelle_(echelle), modele_(modele) {}
     Clavier(const Clavier&) = delete;
     Clavier& operator=(const Clavier&) = delete;
 
@@ -41,6 +44,7 @@ private:
     const tk::Interp& interp_;
     noyau::Calculatrice& calculatrice_;
     widgets::Echelle echelle_;
+    acces::Modele* modele_;
 };
 
 }  // namespace app

@@ -22,8 +22,8 @@ constexpr const char* TEXTE_HASARD = " Hasard  \n 6 par défaut ";
 }  // namespace
 
 TouchesFonction::TouchesFonction(const tk::Interp& interp, noyau::Calculatrice& calculatrice,
-                                 widgets::Echelle echelle)
-    : interp_(interp), calculatrice_(calculatrice), echelle_(echelle) {}
+                                 widgets::Echelle echelle, acces::Modele* modele)
+    : interp_(interp), calculatrice_(calculatrice), echelle_(echelle), modele_(modele) {}
 
 void TouchesFonction::creer_unite() {
     calculatrice_.choisir_unite(calc::Unite::degres);
@@ -54,6 +54,7 @@ void TouchesFonction::creer_selecteur() {
     // Both are one line of the same font: the first tells what the row
     // lacks at a larger scale, shared above and below it.
     int manque = -1;
+    int rang = 0;
     for (const Choix& c : choix) {
         std::string bouton = std::string(CADRE_RADIO) + "." + c.nom;
         if (manque < 0)
@@ -65,6 +66,9 @@ void TouchesFonction::creer_selecteur() {
         interp_.faire({bouton, "configure", "-command",
                        interp_.commande_de(bouton, [this, u = c.unite](const auto&) { calculatrice_.choisir_unite(u); })});
         interp_.faire({"pack", bouton, "-side", "left", "-padx", echelle_.px(ECART_UNITE)});
+        if (modele_)
+            modele_->declarer({RANGEE_UNITE, PREMIERE_COLONNE, rang++}, {bouton, acces::Role::radio, c.valeur, {}},
+                              [this, bouton] { interp_.faire({bouton, "invoke"}); });
     }
     const int marge = echelle_.px(MARGE_UNITE);
     interp_.faire({"grid", CADRE_RADIO, "-row", RANGEE_UNITE, "-column", PREMIERE_COLONNE, "-columnspan", COLONNES, "-padx",
@@ -101,15 +105,23 @@ void TouchesFonction::creer_touches() {
     for (const auto& t : touches) {
         std::string bouton = widgets::bouton_degrade(interp_, ".", t.texte, t.action, t.c1, t.c2, TEXTE_BOUTON, POLICE_TOUCHE, echelle_);
         placer(bouton, PREMIERE_RANGEE_FONCTIONS + i / COLONNES, i % COLONNES, PADY_FONCTION);
+        if (modele_)
+            modele_->declarer({PREMIERE_RANGEE_FONCTIONS + i / COLONNES, i % COLONNES},
+                              {bouton, acces::Role::bouton, t.texte, {}}, t.action);
         ++i;
     }
 }
 
 void TouchesFonction::creer_bouton_hasard() {
+    auto hasard = [this] { calculatrice_.hasard(); };
     btn_hasard_ =
-        widgets::bouton_degrade(interp_, ".", "♣", [this] { calculatrice_.hasard(); }, OCRE_BAS, CORAIL_HAUT, TEXTE_BOUTON, POLICE_TOUCHE, echelle_);
+        widgets::bouton_degrade(interp_, ".", "♣", hasard, OCRE_BAS, CORAIL_HAUT, TEXTE_BOUTON, POLICE_TOUCHE, echelle_);
     placer(btn_hasard_, PLACE_HASARD.rangee, PLACE_HASARD.colonne, PADY_TEMPS);
     widgets::Tooltip::attacher(interp_, btn_hasard_, TEXTE_HASARD, echelle_);
+    // The die's club is no word: it is called by its tooltip's title.
+    if (modele_)
+        modele_->declarer({PLACE_HASARD.rangee, PLACE_HASARD.colonne},
+                          {btn_hasard_, acces::Role::bouton, "Hasard", acces::texte_parle(TEXTE_HASARD)}, hasard);
 }
 
 }  // namespace app

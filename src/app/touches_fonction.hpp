@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "acces/modele.hpp"
 #include "calc/fonctions.hpp"
 #include "core/calculatrice.hpp"
 #include "tk/interp.hpp"
@@ -19,7 +20,9 @@ public:
     static constexpr const char* UNITE = "unite_choisie";
     static constexpr const char* CADRE_RADIO = ".cadre_radio";
 
-    TouchesFonction(const tk::Interp& interp, noyau::Calculatrice& calculatrice, widgets::Echelle echelle = {});
+    // Each control is described in `modele`, when given, for screen readers.
+    TouchesFonction(const tk::Interp& interp, noyau::Calculatrice& calculatrice, widgets::Echelle echelle = {},
+                    acces::Modele* modele = nullptr);
     TouchesFonction(const TouchesFonction&) = delete;
     TouchesFonction& operator=(const TouchesFonction&) = delete;
 
@@ -40,6 +43,7 @@ private:
     const tk::Interp& interp_;
     noyau::Calculatrice& calculatrice_;
     widgets::Echelle echelle_;
+    acces::Modele* modele_;
     std::string btn_hasard_;
 };
 

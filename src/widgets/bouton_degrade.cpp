@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "widgets/focus.hpp"
+
 namespace widgets {
 namespace {
 
@@ -52,10 +54,28 @@ std::string bouton_degrade(const tk::Interp& interp, const std::string& parent, 
         interp.faire({canvas, "create", "rectangle", 0, y, largeur, static_cast<double>(y) + hauteur_bande,
                       "-outline", c, "-fill", c});
     }
+    // The focus ring: a band of the focus colour along the inside of the
+    // edge, over the stripes and under the label, shown only while the
+    // button has the focus, so that nothing moves and the button without it
+    // looks as it always did.
+    const int anneau = echelle.px(EPAISSEUR_FOCUS);
+    const int bords[4][4] = {{0, 0, largeur, anneau},
+                             {0, hauteur - anneau, largeur, hauteur},
+                             {0, anneau, anneau, hauteur - anneau},
+                             {largeur - anneau, anneau, largeur, hauteur - anneau}};
+    for (const auto& b : bords)
+        interp.faire({canvas, "create", "rectangle", b[0], b[1], b[2], b[3], "-width", 0, "-fill", apparence::FOCUS,
+                      "-state", "hidden", "-tags", TAG_ANNEAU});
+    // The label last, above the ring.
     interp.faire({canvas, "create", "text", largeur / 2, hauteur / 2, "-text", texte, "-fill", couleur_texte,
                   "-font", tk::police(police)});
+    interp.faire({canvas, "configure", "-takefocus", 1});
+    interp.faire({"bind", canvas, "<FocusIn>", tk::liste({canvas, "itemconfigure", TAG_ANNEAU, "-state", "normal"})});
+    interp.faire({"bind", canvas, "<FocusOut>", tk::liste({canvas, "itemconfigure", TAG_ANNEAU, "-state", "hidden"})});
+    // A click and Space on the focused button run the same command.
     std::string nom = interp.commande_de(canvas, [commande = std::move(commande)](const auto&) { commande(); });
     interp.faire({"bind", canvas, "<Button-1>", nom});
+    interp.faire({"bind", canvas, "<KeyPress-space>", nom});
     return canvas;
 }
 

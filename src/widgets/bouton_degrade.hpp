@@ -1,6 +1,8 @@
 // The drawn push button used for every key: a 60 x 40 canvas painted with
 // 30 stripes shading from a top colour towards a bottom colour, with a
-// centred label, running its action at the press of mouse button 1.
+// centred label, running its action at the press of mouse button 1, or of
+// Space while it has the keyboard focus. Tab reaches it, and it then shows
+// the window's focus ring.
 #pragma once
 
 #include <array>
@@ -27,6 +29,8 @@ Rgb16 couleur_rgb(const tk::Interp& interp, const std::string& fenetre, std::str
 inline constexpr int LARGEUR = 60;
 inline constexpr int HAUTEUR = 40;
 inline constexpr int BANDES = 30;
+// The canvas items of the focus ring.
+inline constexpr const char* TAG_ANNEAU = "anneau_focus";
 
 // The stripe colours "#rrggbb", from the top (0) to the bottom (29).
 std::array<std::string, BANDES> couleurs_bandes(Rgb16 haut, Rgb16 bas);

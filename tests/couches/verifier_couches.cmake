@@ -13,6 +13,7 @@ set(ETAGE_tk 2)
 set(ETAGE_sound 2)
 set(ETAGE_timekeeping 3)
 set(ETAGE_widgets 3)
+set(ETAGE_acces 3)
 set(ETAGE_core 4)
 set(ETAGE_app 5)
 

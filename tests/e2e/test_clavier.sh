@@ -64,8 +64,11 @@ ecran_vaut "E : Division par 0.5" "point et 5 après l'erreur"
 appuyer =
 ecran_vaut "E : Division par 0" "= sur le texte d'erreur"
 journal_vaut 10 2
-# Real key presses go to the window that has the focus.
+# Real key presses go to the window that has the focus; the mapping is
+# checked with the focus out of the display (it starts in it, where each
+# key types once, as checked further down).
 xdotool windowfocus --sync "$FENETRE"
+tk 'focus .' >/dev/null
 touches Escape
 ecran_vaut 0 "Escape"
 touches KP_7 KP_Multiply KP_6 plus 8 a

@@ -1,13 +1,14 @@
 #!/bin/bash
 # The keyboard focus, seen on the screen, with real key presses (xdotool).
-# Tab goes from the display field to the two angle-unit buttons and round
-# again. The control that has the focus shows a whole ring of one colour,
-# as wide as the field's ring (1 pixel at 96 dpi, 2 at 192), whose contrast
-# with the window, read from the screen's pixels, is at least 7:1 and above
-# that of the field's ring without the focus; the other controls show no
-# ring, and nothing moves. At 96 dpi the window without the focus is, pixel
-# for pixel, the reference taken before the rings were added (the date
-# line's row masked). The radio buttons' indicators are 10 pixels across
+# The display field has the focus at start. Tab goes from it to the two
+# angle-unit buttons, then to every gradient button, and round again. The
+# control that has the focus shows a whole ring of one colour, as wide as
+# the field's ring (1 pixel at 96 dpi, 2 at 192), whose contrast with the
+# window, read from the screen's pixels, is at least 7:1 and above that of
+# the field's ring without the focus; nothing else on the screen changes,
+# and nothing moves. At 96 dpi the window with the focus taken from every
+# control is, pixel for pixel, the reference taken before the rings were
+# added (the date line's row masked): the hidden rings leave no trace. The radio buttons' indicators are 10 pixels across
 # times the scale (ECHELLE, 1 by default).
 . "$(dirname "$0")/lib.sh"
 ECHELLE=${ECHELLE:-1}
@@ -15,15 +16,16 @@ REFERENCE="$(dirname "$0")/fenetre_sans_focus_96dpi.png"
 CHAMP=.ecran DEGRES=.cadre_radio.degres RADIANS=.cadre_radio.radians
 ANNEAU=$ECHELLE  # 1 pixel at 96 dpi
 
-# boites: one line per window of ". $CHAMP $DEGRES $RADIANS": its x y width
-# height from the main window's corner.
+# boites: one line per window of ". $CHAMP $DEGRES $RADIANS" and each
+# button: its x y width height from the main window's corner.
 boites() {
-    tk "join [lmap w {. $CHAMP $DEGRES $RADIANS} {list [expr {[winfo rootx \$w] - [winfo rootx .]}] [expr {[winfo rooty \$w] - [winfo rooty .]}] [winfo width \$w] [winfo height \$w]}] \n"
+    tk "join [lmap w {. $CHAMP $DEGRES $RADIANS $BOUTONS} {list [expr {[winfo rootx \$w] - [winfo rootx .]}] [expr {[winfo rooty \$w] - [winfo rooty .]}] [winfo width \$w] [winfo height \$w]}] \n"
 }
 # boite W: x y width height of window W (one of those), as at start-up.
 declare -A BOITE
 boite() { echo "${BOITE[$1]}"; }
-capturer() { import -window "$FENETRE" -strip "$DOSSIER/$1.png"; }
+# The date line, whose text follows the clock, is painted black.
+capturer() { capture_sans_date "$DOSSIER/$1.png"; }
 # pixels IMAGE X Y W H: "x y #RRGGBB" for each pixel of that rectangle.
 pixels() {
     convert "$DOSSIER/$1.png" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 txt:- |
@@ -51,13 +53,22 @@ au_moins() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 plus_que() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
 demarrer_app
+# The gradient buttons, in reading order (rows from the top, each from the left).
+BOUTONS=$(tk 'join [lmap e [lsort -integer -index 0 [lmap w [grid slaves .] {
+    if {[winfo class $w] ne "Canvas"} continue
+    array set g [grid info $w]
+    list [expr {$g(-row) * 10 + $g(-column)}] $w }]] {lindex $e 1}]')
+[ "$(echo $BOUTONS | wc -w)" = 28 ] || echouer "boutons dégradés: $BOUTONS"
 xdotool windowfocus --sync "$FENETRE"
 xdotool mousemove --sync 1 "$(($(tk 'winfo screenheight .') - 1))"  # away from every control
 attendre_idle
-[ "$(tk focus)" = . ] || echouer "focus au démarrage sur « $(tk focus) »"
+[ "$(tk focus)" = $CHAMP ] || echouer "focus au démarrage sur « $(tk focus) »"
+# The window without a focused control: the focus on the window itself.
+tk 'focus .' >/dev/null
+attendre_idle
 DISPOSITION=$(boites)
 i=0
-for w in . $CHAMP $DEGRES $RADIANS; do
+for w in . $CHAMP $DEGRES $RADIANS $BOUTONS; do
     i=$((i + 1))
     BOITE[$w]=$(echo "$DISPOSITION" | sed -n "${i}p")
 done
@@ -79,33 +90,41 @@ if [ "$ECHELLE" = 1 ]; then
     echo "ok: sans le focus, 0 pixel de différence avec la fenêtre de référence"
 fi
 
-# Tab, twice round.
-for tour in 1 2; do
-    for w in $CHAMP $DEGRES $RADIANS; do
-        xdotool key Tab
-        attendre_idle
-        [ "$(tk focus)" = "$w" ] || echouer "Tab mène à « $(tk focus) » au lieu de $w"
-        capturer "$w"
-        anneau=$(bande "$w" "$w" 0 "$ANNEAU")
-        [ "$(echo "$anneau" | wc -l)" = 1 ] && [ "$anneau" != "$FOND" ] ||
-            echouer "$w avec le focus: anneau de ${ANNEAU} px « $(echo $anneau) »"
-        case "$(bande "$w" "$w" "$ANNEAU" 1)" in *"$anneau"*) echouer "$w: anneau plus large que $ANNEAU px" ;; esac
-        c=$(contraste "$anneau" "$FOND")
-        au_moins "$c" 7 && plus_que "$c" "$C_SANS" ||
-            echouer "$w: contraste de l'anneau $c:1 (au moins 7:1 et plus que $C_SANS:1 attendus)"
-        for autre in $CHAMP $DEGRES $RADIANS; do
-            [ "$autre" = "$w" ] && continue
-            attendu=$FOND
-            [ "$autre" = $CHAMP ] && attendu=$SANS
-            [ "$(bande "$w" "$autre" 0 "$ANNEAU")" = "$attendu" ] || echouer "$autre montre un anneau quand $w a le focus"
-        done
-        [ "$(boites)" = "$DISPOSITION" ] || echouer "le focus sur $w déplace un contrôle"
-        [ $tour = 1 ] && echo "ok: focus sur $w: anneau $anneau de $ANNEAU px, contraste $c:1"
-    done
+# Tab, once round: every control shows its ring, and only it changes.
+precedent=
+for w in $CHAMP $DEGRES $RADIANS $BOUTONS; do
+    xdotool key Tab
+    attendre_idle
+    [ "$(tk focus)" = "$w" ] || echouer "Tab mène à « $(tk focus) » au lieu de $w"
+    capturer "$w"
+    anneau=$(bande "$w" "$w" 0 "$ANNEAU")
+    [ "$(echo "$anneau" | wc -l)" = 1 ] && [ "$anneau" != "$FOND" ] ||
+        echouer "$w avec le focus: anneau de ${ANNEAU} px « $(echo $anneau) »"
+    case "$(bande "$w" "$w" "$ANNEAU" 1)" in *"$anneau"*) echouer "$w: anneau plus large que $ANNEAU px" ;; esac
+    c=$(contraste "$anneau" "$FOND")
+    au_moins "$c" 7 && plus_que "$c" "$C_SANS" ||
+        echouer "$w: contraste de l'anneau $c:1 (au moins 7:1 et plus que $C_SANS:1 attendus)"
+    # What differs from the screen before this Tab is the ring that came
+    # and the ring that went: the smallest box round this control and the
+    # one that had the focus (the field's cursor blinks inside it).
+    set -- $(boite "$w") $(boite "${precedent:-$w}")
+    zone=$(awk -v x="$1" -v y="$2" -v l="$3" -v h="$4" -v X="$5" -v Y="$6" -v L="$7" -v H="$8" 'BEGIN {
+        x0 = x < X ? x : X; y0 = y < Y ? y : Y
+        x1 = x + l > X + L ? x + l : X + L; y1 = y + h > Y + H ? y + h : Y + H
+        printf "%dx%d+%d+%d\n", x1 - x0, y1 - y0, x0, y0 }')
+    change=$(convert "$DOSSIER/${precedent:-sans_focus}.png" "$DOSSIER/$w.png" -compose difference -composite -format '%@' info:)
+    [ "$change" = "$zone" ] || echouer "le focus sur $w change la zone $change de l'écran au lieu de $zone"
+    precedent=$w
+    [ "$(boites)" = "$DISPOSITION" ] || echouer "le focus sur $w déplace un contrôle"
+    echo "ok: focus sur $w: anneau $anneau de $ANNEAU px, contraste $c:1, rien d'autre ne change"
 done
+# Round again to the field.
+xdotool key Tab
+attendre_idle
+[ "$(tk focus)" = $CHAMP ] || echouer "Tab après le dernier bouton mène à « $(tk focus) »"
 
 # Space on the focused Radians chooses it, in sight.
-xdotool key Tab Tab Tab space
+xdotool key Tab Tab space
 attendre_idle
 [ "$(tk focus)" = $RADIANS ] && [ "$(tk 'set unite_choisie')" = Radians ] ||
     echouer "Espace sur Radians: focus « $(tk focus) », unité « $(tk 'set unite_choisie') »"

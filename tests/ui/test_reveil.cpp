@@ -40,7 +40,7 @@ protected:
     std::string couleur(const std::string& b) {
         auto v = items(b);
         std::string haut = tcl({b, "itemcget", v.front(), "-fill"});
-        EXPECT_EQ(tcl({b, "itemcget", v[v.size() - 2], "-fill"}), haut);
+        EXPECT_EQ(tcl({b, "itemcget", v[29], "-fill"}), haut);  // the 30th stripe
         return haut;
     }
     // A press of mouse button 1 alone: the action destroys the pressed button.

@@ -1,0 +1,169 @@
+#include "acces/accessibilite.hpp"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tk/veille.hpp"
+
+#ifndef VORNICELLE_LIBEXECDIR_RELATIF
+#define VORNICELLE_LIBEXECDIR_RELATIF "../libexec/vornicelle"
+#endif
+
+namespace acces {
+namespace fs = std::filesystem;
+
+bool bus_de_session_present() {
+    if (const char* a = std::getenv("DBUS_SESSION_BUS_ADDRESS"); a && *a) return true;
+    const char* run = std::getenv("XDG_RUNTIME_DIR");
+    if (!run || !*run) return false;
+    struct stat st {};
+    return ::stat((std::string(run) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+namespace {
+
+class TenueVeille final : public Tenue {
+public:
+    TenueVeille(int fd, int masque, std::function<void(int)> action) : veille_(fd, masque, std::move(action)) {}
+
+private:
+    tk::Veille veille_;
+};
+
+class TenueMinuterie final : public Tenue {
+public:
+    TenueMinuterie(systeme::Planificateur& p, int delai_ms, std::function<void()> action)
+        : p_(p), job_(p.planifier(delai_ms, std::move(action))) {}
+    ~TenueMinuterie() override { p_.annuler(job_); }
+
+private:
+    systeme::Planificateur& p_;
+    systeme::Job job_;
+};
+
+// The module beside the program (in the build tree), else in the
+// installed program's folder of helpers.
+void* ouvrir_module() {
+    std::error_code ec;
+    const fs::path dossier = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    if (ec) return nullptr;
+    for (const fs::path& p : {dossier / NOM_MODULE, dossier / VORNICELLE_LIBEXECDIR_RELATIF / NOM_MODULE}) {
+        if (!fs::exists(p, ec)) continue;
+        // Never unloaded: the types it registers with GLib stay registered.
+        if (void* m = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) return m;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class Accessibilite::HoteTk final : public Hote {
+public:
+    HoteTk(const tk::Interp& interp, Modele& modele, systeme::Planificateur& minuterie)
+        : interp_(interp), modele_(modele), minuterie_(minuterie) {}
+
+    std::string titre() override { return tk::texte(interp_.appeler({"wm", "title", "."})); }
+    std::vector<Controle> controles() override { return modele_.controles(); }
+    std::string texte(const std::string& chemin) override {
+        if (!interp_.existe(chemin)) return {};
+        if (tk::texte(interp_.appeler({"winfo", "class", chemin})) == "Entry")
+            return interp_.appeler({chemin, "get"}).valeur_ou(std::string());
+        return interp_.appeler({chemin, "cget", "-text"}).valeur_ou(std::string());
+    }
+    long curseur(const std::string& chemin) override {
+        return interp_.entier({chemin, "index", "insert"}).value_or(0);
+    }
+    bool coche(const std::string& chemin) override {
+        tk::Resultat variable = interp_.appeler({chemin, "cget", "-variable"});
+        tk::Resultat valeur = interp_.appeler({chemin, "cget", "-value"});
+        if (!variable || !valeur) return false;
+        tk::Resultat v = interp_.appeler({"set", "::" + *variable});
+        return v && *v == *valeur;
+    }
+    std::string focus() override { return interp_.appeler({"focus"}).valeur_ou(std::string()); }
+    Boite boite(const std::string& chemin) override {
+        if (!interp_.existe(chemin)) return {};
+        auto n = [&](const char* quoi) { return static_cast<int>(interp_.entier({"winfo", quoi, chemin}).value_or(0)); };
+        return {n("rootx"), n("rooty"), n("width"), n("height")};
+    }
+    void activer(const std::string& chemin) override {
+        minuterie_.planifier(0, [this, chemin] { modele_.activer(chemin); });
+    }
+    void donner_focus(const std::string& chemin) override {
+        if (interp_.existe(chemin)) interp_.faire({"focus", chemin});
+    }
+    void suivre(Pont& pont) override {
+        if (quand_suivre) quand_suivre(pont);
+    }
+    std::function<void(Pont&)> quand_suivre;
+    std::unique_ptr<Tenue> surveiller(int fd, int masque, std::function<void(int)> action) override {
+        return std::make_unique<TenueVeille>(fd, masque, std::move(action));
+    }
+    std::unique_ptr<Tenue> minuterie(int delai_ms, std::function<void()> action) override {
+        return std::make_unique<TenueMinuterie>(minuterie_, delai_ms, std::move(action));
+    }
+
+private:
+    const tk::Interp& interp_;
+    Modele& modele_;
+    systeme::Planificateur& minuterie_;
+};
+
+Accessibilite::Accessibilite(const tk::Interp& interp, Modele& modele, systeme::Planificateur& minuterie)
+    : interp_(interp), modele_(modele), minuterie_(minuterie) {}
+
+Accessibilite::~Accessibilite() {
+    modele_.quand_controles_changent = {};
+    modele_.quand_titre_change = {};
+    pont_.reset();
+}
+
+void Accessibilite::demarrer() {
+    if (!bus_de_session_present()) return;
+    // After the window's first drawing, which runs when the loop is idle.
+    const std::string apres =
+        interp_.commande_de(".", [this](const auto&) { minuterie_.planifier(0, [this] { charger(); }); });
+    interp_.faire({"after", "idle", apres});
+}
+
+void Accessibilite::charger() {
+    if (pont_) return;
+    void* module = ouvrir_module();
+    if (!module) return;
+    auto ouvrir = reinterpret_cast<Ouverture>(dlsym(module, POINT_ENTREE));
+    if (!ouvrir) return;
+    hote_ = std::make_unique<HoteTk>(interp_, modele_, minuterie_);
+    hote_->quand_suivre = [this](Pont&) { suivre_la_fenetre(); };
+    pont_.reset(ouvrir(hote_.get()));
+}
+
+void Accessibilite::suivre_la_fenetre() {
+    if (!pont_ || suivie_) return;
+    suivie_ = true;
+    modele_.quand_controles_changent = [this] { pont_->controles_changes(); };
+    modele_.quand_titre_change = [this] { pont_->titre_change(); };
+    // Every change of the focus within the window, and its loss.
+    const std::string focus = interp_.commande_de(".", [this](const auto&) { pont_->focus_change(); });
+    interp_.faire({"bind", "all", "<FocusIn>", "+" + focus});
+    interp_.faire({"bind", "all", "<FocusOut>", "+" + focus});
+    for (const Controle& c : modele_.controles()) {
+        if (c.role == Role::texte) {
+            // Every write into the field, whoever makes it, sets its variable.
+            const std::string variable = "::acces_texte" + c.chemin;
+            interp_.faire({c.chemin, "configure", "-textvariable", variable});
+            const std::string ecrit =
+                interp_.commande_de(c.chemin, [this, chemin = c.chemin](const auto&) { pont_->texte_change(chemin); });
+            interp_.faire({"trace", "add", "variable", variable, "write", ecrit});
+        } else if (c.role == Role::radio) {
+            tk::Resultat variable = interp_.appeler({c.chemin, "cget", "-variable"});
+            if (!variable) continue;
+            const std::string coche = interp_.commande_de(c.chemin, [this](const auto&) { pont_->coche_change(); });
+            interp_.faire({"trace", "add", "variable", "::" + *variable, "write", coche});
+        }
+    }
+}
+
+}  // namespace acces

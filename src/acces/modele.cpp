@@ -1,0 +1,47 @@
+#include "acces/modele.hpp"
+
+namespace acces {
+
+std::string texte_parle(std::string_view texte) {
+    std::string s;
+    bool blanc = false;
+    for (char c : texte) {
+        if (c == ' ' || c == '\n' || c == '\t') {
+            blanc = !s.empty();
+            continue;
+        }
+        if (blanc) s += ' ';
+        blanc = false;
+        s += c;
+    }
+    return s;
+}
+
+void Modele::declarer(Place place, Controle controle, std::function<void()> activer) {
+    entrees_[place] = Entree{std::move(controle), std::move(activer)};
+    if (quand_controles_changent) quand_controles_changent();
+}
+
+void Modele::titre_change() {
+    if (quand_titre_change) quand_titre_change();
+}
+
+std::vector<Controle> Modele::controles() const {
+    std::vector<Controle> l;
+    l.reserve(entrees_.size());
+    for (const auto& [place, e] : entrees_) l.push_back(e.controle);
+    return l;
+}
+
+bool Modele::activer(const std::string& chemin) const {
+    for (const auto& [place, e] : entrees_)
+        if (e.controle.chemin == chemin && e.activer) {
+            // The click may build the control anew, and replace this entry.
+            auto action = e.activer;
+            action();
+            return true;
+        }
+    return false;
+}
+
+}  // namespace acces

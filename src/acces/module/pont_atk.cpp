@@ -1,0 +1,604 @@
+// The accessibility bridge module: the window's controls as ATK objects,
+// carried to screen readers by Debian's AT-SPI adaptor (atk-bridge). It
+// asks the desktop's switch (org.a11y.Status on the session bus) and starts
+// the adaptor only while the switch is on; GLib's main context runs on the
+// window's event loop, by watching its file descriptors.
+#include <atk-bridge.h>
+#include <atk/atk.h>
+#include <gio/gio.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "acces/pont.hpp"
+
+namespace {
+
+using acces::Controle;
+using acces::Hote;
+using acces::Role;
+
+// ---- GLib's main context, run from the window's loop -----------------
+
+class Boucle {
+public:
+    explicit Boucle(Hote& hote) : hote_(hote), contexte_(g_main_context_default()) {
+        g_main_context_acquire(contexte_);
+        preparer();
+    }
+    Boucle(const Boucle&) = delete;
+    Boucle& operator=(const Boucle&) = delete;
+    ~Boucle() {
+        veilles_.clear();
+        minuterie_.reset();
+        g_main_context_release(contexte_);
+    }
+
+    // Asks the context what to wait for, and waits for it on the window's
+    // loop: its descriptors, and its own delay if it has one.
+    void preparer() {
+        if (en_cours_) return;
+        g_main_context_prepare(contexte_, &priorite_);
+        gint delai = -1;
+        for (;;) {
+            const gint n = g_main_context_query(contexte_, priorite_, &delai, fds_.data(),
+                                                static_cast<gint>(fds_.size()));
+            const bool assez = static_cast<size_t>(n) <= fds_.size();
+            fds_.resize(static_cast<size_t>(n));
+            if (assez) break;
+        }
+        std::map<int, int> masques;
+        for (const GPollFD& f : fds_) {
+            int m = 0;
+            if (f.events & (G_IO_IN | G_IO_HUP | G_IO_ERR)) m |= Hote::LECTURE;
+            if (f.events & G_IO_OUT) m |= Hote::ECRITURE;
+            if (f.events & G_IO_PRI) m |= Hote::EXCEPTION;
+            masques[f.fd] |= m;
+        }
+        veilles_.clear();
+        for (const auto& [fd, m] : masques) veilles_.push_back(hote_.surveiller(fd, m, [this](int) { tour(); }));
+        minuterie_.reset();
+        if (delai >= 0) minuterie_ = hote_.minuterie(delai, [this] { tour(); });
+    }
+
+    // Something is ready: the context checks and dispatches, then is asked
+    // again.
+    void tour() {
+        if (en_cours_) return;
+        for (GPollFD& f : fds_) f.revents = 0;
+        g_poll(fds_.data(), static_cast<guint>(fds_.size()), 0);
+        en_cours_ = true;
+        if (g_main_context_check(contexte_, priorite_, fds_.data(), static_cast<gint>(fds_.size())))
+            g_main_context_dispatch(contexte_);
+        en_cours_ = false;
+        preparer();
+    }
+
+private:
+    Hote& hote_;
+    GMainContext* contexte_;
+    gint priorite_ = 0;
+    bool en_cours_ = false;
+    std::vector<GPollFD> fds_;
+    std::vector<std::unique_ptr<acces::Tenue>> veilles_;
+    std::unique_ptr<acces::Tenue> minuterie_;
+};
+
+// ---- The accessible objects --------------------------------------------
+
+class PontAtk;
+PontAtk* pont_actif = nullptr;  // ATK's root is global: there is one window
+
+// Every object of ours: `index` is the control's rank in reading order,
+// or one of these two.
+constexpr int RACINE = -2;
+constexpr int FENETRE = -1;
+struct Objet {
+    AtkObject parent;
+    int index;
+};
+
+AtkObjectClass* classe_parente = nullptr;
+
+Objet* objet(gpointer p) { return reinterpret_cast<Objet*>(p); }
+
+class PontAtk final : public acces::Pont {
+public:
+    explicit PontAtk(Hote& hote);
+    ~PontAtk() override;
+
+    void titre_change() override;
+    void controles_changes() override;
+    void texte_change(const std::string& chemin) override;
+    void focus_change() override;
+    void coche_change() override;
+
+    // Read by the objects.
+    Hote& hote() { return hote_; }
+    AtkObject* racine() { return racine_; }
+    AtkObject* fenetre() { return fenetre_; }
+    int nombre() const { return static_cast<int>(objets_.size()); }
+    AtkObject* enfant(int i) { return i >= 0 && i < nombre() ? objets_[static_cast<size_t>(i)] : nullptr; }
+    const Controle* controle(int i) const {
+        return i >= 0 && i < nombre() ? &controles_[static_cast<size_t>(i)] : nullptr;
+    }
+    bool a_le_focus(int i) const { return i >= 0 && i == focus_; }
+    bool est_coche(int i) const { return i >= 0 && static_cast<size_t>(i) < coches_.size() && coches_[static_cast<size_t>(i)]; }
+
+    // The desktop's switch.
+    void interrupteur(bool allume);
+
+private:
+    void construire();
+    void decrire(int i);
+    void apres() { boucle_->preparer(); }
+    static void bus_pret(GObject*, GAsyncResult* r, gpointer moi);
+    static void etat_recu(GObject* bus, GAsyncResult* r, gpointer moi);
+    static void etat_change(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                            GVariant* parametres, gpointer moi);
+    void lire_etat(GVariant* proprietes);
+
+    Hote& hote_;
+    std::unique_ptr<Boucle> boucle_;
+    GDBusConnection* bus_ = nullptr;
+    guint abonnement_ = 0;
+    GCancellable* annulation_ = nullptr;
+    bool active_ = false;     // the adaptor runs
+    bool allume_ = false;
+    bool lecteur_ = false;
+    AtkObject* racine_ = nullptr;
+    AtkObject* fenetre_ = nullptr;
+    std::vector<Controle> controles_;
+    std::vector<AtkObject*> objets_;
+    std::vector<std::string> textes_;  // each text control's last text
+    std::vector<bool> coches_;
+    int focus_ = -1;
+};
+
+// -- AtkObject
+
+gint nombre_enfants(AtkObject* o) {
+    if (!pont_actif) return 0;
+    if (objet(o)->index == RACINE) return 1;
+    if (objet(o)->index == FENETRE) return pont_actif->nombre();
+    return 0;
+}
+
+AtkObject* ref_enfant(AtkObject* o, gint i) {
+    if (!pont_actif) return nullptr;
+    AtkObject* e = nullptr;
+    if (objet(o)->index == RACINE && i == 0) e = pont_actif->fenetre();
+    if (objet(o)->index == FENETRE) e = pont_actif->enfant(i);
+    return e ? ATK_OBJECT(g_object_ref(e)) : nullptr;
+}
+
+gint index_dans_parent(AtkObject* o) {
+    const int i = objet(o)->index;
+    return i == RACINE ? -1 : i == FENETRE ? 0 : i;
+}
+
+AtkStateSet* ref_etats(AtkObject* o) {
+    AtkStateSet* s = classe_parente->ref_state_set(o);
+    const int i = objet(o)->index;
+    if (!pont_actif || i == RACINE) return s;
+    for (AtkStateType e : {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_VISIBLE, ATK_STATE_SHOWING})
+        atk_state_set_add_state(s, e);
+    if (i == FENETRE) {
+        if (!pont_actif->hote().focus().empty()) atk_state_set_add_state(s, ATK_STATE_ACTIVE);
+        return s;
+    }
+    const Controle* c = pont_actif->controle(i);
+    if (!c) return s;
+    if (c->role != Role::etiquette && c->role != Role::lien) atk_state_set_add_state(s, ATK_STATE_FOCUSABLE);
+    if (pont_actif->a_le_focus(i)) atk_state_set_add_state(s, ATK_STATE_FOCUSED);
+    if (c->role == Role::texte) {
+        atk_state_set_add_state(s, ATK_STATE_EDITABLE);
+        atk_state_set_add_state(s, ATK_STATE_SINGLE_LINE);
+    }
+    if (c->role == Role::radio) {
+        atk_state_set_add_state(s, ATK_STATE_CHECKABLE);
+        if (pont_actif->est_coche(i)) atk_state_set_add_state(s, ATK_STATE_CHECKED);
+    }
+    return s;
+}
+
+void classe_objet(gpointer classe, gpointer) {
+    classe_parente = ATK_OBJECT_CLASS(g_type_class_peek_parent(classe));
+    AtkObjectClass* k = ATK_OBJECT_CLASS(classe);
+    k->get_n_children = nombre_enfants;
+    k->ref_child = ref_enfant;
+    k->get_index_in_parent = index_dans_parent;
+    k->ref_state_set = ref_etats;
+}
+
+const Controle* controle_de(gpointer o) { return pont_actif ? pont_actif->controle(objet(o)->index) : nullptr; }
+
+// -- AtkComponent: where each control stands, and the focus on demand
+
+void etendue(AtkComponent* c, gint* x, gint* y, gint* l, gint* h, AtkCoordType type) {
+    *x = *y = *l = *h = 0;
+    if (!pont_actif) return;
+    const int i = objet(c)->index;
+    const Controle* k = controle_de(c);
+    acces::Boite b = i == FENETRE ? pont_actif->hote().boite(".") : k ? pont_actif->hote().boite(k->chemin) : acces::Boite{};
+    if (type == ATK_XY_WINDOW) {
+        acces::Boite f = pont_actif->hote().boite(".");
+        b.x -= f.x;
+        b.y -= f.y;
+    }
+    *x = b.x;
+    *y = b.y;
+    *l = b.largeur;
+    *h = b.hauteur;
+}
+
+gboolean prendre_focus(AtkComponent* c) {
+    const Controle* k = controle_de(c);
+    if (!k || k->role == Role::etiquette || k->role == Role::lien) return FALSE;
+    pont_actif->hote().donner_focus(k->chemin);
+    return TRUE;
+}
+
+void interface_composant(gpointer i, gpointer) {
+    auto* iface = static_cast<AtkComponentIface*>(i);
+    iface->get_extents = etendue;
+    iface->grab_focus = prendre_focus;
+}
+
+// -- AtkAction: the one action, "click"
+
+gboolean faire_action(AtkAction* a, gint i) {
+    const Controle* k = controle_de(a);
+    if (!k || i != 0) return FALSE;
+    pont_actif->hote().activer(k->chemin);
+    return TRUE;
+}
+gint nombre_actions(AtkAction*) { return 1; }
+const gchar* nom_action(AtkAction*, gint i) { return i == 0 ? "click" : nullptr; }
+
+void interface_action(gpointer i, gpointer) {
+    auto* iface = static_cast<AtkActionIface*>(i);
+    iface->do_action = faire_action;
+    iface->get_n_actions = nombre_actions;
+    iface->get_name = nom_action;
+}
+
+// -- AtkText: the display's text and cursor, offsets in characters
+
+std::string texte_de(gpointer o) {
+    const Controle* k = controle_de(o);
+    return k ? pont_actif->hote().texte(k->chemin) : std::string();
+}
+
+gchar* extrait(const std::string& t, gint debut, gint fin) {
+    const glong n = g_utf8_strlen(t.c_str(), -1);
+    if (fin < 0 || fin > n) fin = static_cast<gint>(n);
+    if (debut < 0) debut = 0;
+    if (debut >= fin) return g_strdup("");
+    return g_utf8_substring(t.c_str(), debut, fin);
+}
+
+gchar* lire_texte(AtkText* t, gint debut, gint fin) { return extrait(texte_de(t), debut, fin); }
+gint nombre_caracteres(AtkText* t) { return static_cast<gint>(g_utf8_strlen(texte_de(t).c_str(), -1)); }
+gint curseur(AtkText* t) {
+    const Controle* k = controle_de(t);
+    return k ? static_cast<gint>(pont_actif->hote().curseur(k->chemin)) : 0;
+}
+gunichar caractere(AtkText* t, gint i) {
+    const std::string s = texte_de(t);
+    if (i < 0 || i >= g_utf8_strlen(s.c_str(), -1)) return 0;
+    return g_utf8_get_char(g_utf8_offset_to_pointer(s.c_str(), i));
+}
+// One line: a character alone, or else the whole line.
+gchar* chaine_a(AtkText* t, gint i, AtkTextGranularity g, gint* debut, gint* fin) {
+    const std::string s = texte_de(t);
+    const gint n = static_cast<gint>(g_utf8_strlen(s.c_str(), -1));
+    if (g == ATK_TEXT_GRANULARITY_CHAR && i >= 0 && i < n) {
+        *debut = i;
+        *fin = i + 1;
+    } else {
+        *debut = 0;
+        *fin = n;
+    }
+    return extrait(s, *debut, *fin);
+}
+
+void interface_texte(gpointer i, gpointer) {
+    auto* iface = static_cast<AtkTextIface*>(i);
+    iface->get_text = lire_texte;
+    iface->get_character_count = nombre_caracteres;
+    iface->get_caret_offset = curseur;
+    iface->get_character_at_offset = caractere;
+    iface->get_string_at_offset = chaine_a;
+}
+
+// -- The types: one for every object, one with the action, one with the text
+
+GType type_objet() {
+    static GType t = 0;
+    if (!t) {
+        GTypeInfo info{};
+        info.class_size = sizeof(AtkObjectClass);
+        info.class_init = classe_objet;
+        info.instance_size = sizeof(Objet);
+        t = g_type_register_static(ATK_TYPE_OBJECT, "VornicelleObjet", &info, GTypeFlags(0));
+        GInterfaceInfo composant{interface_composant, nullptr, nullptr};
+        g_type_add_interface_static(t, ATK_TYPE_COMPONENT, &composant);
+    }
+    return t;
+}
+
+GType type_derive(const char* nom, GType iface, GInterfaceInitFunc init) {
+    GTypeInfo info{};
+    info.class_size = sizeof(AtkObjectClass);
+    info.instance_size = sizeof(Objet);
+    GType t = g_type_register_static(type_objet(), nom, &info, GTypeFlags(0));
+    GInterfaceInfo i{init, nullptr, nullptr};
+    g_type_add_interface_static(t, iface, &i);
+    return t;
+}
+GType type_actionnable() {
+    static GType t = type_derive("VornicelleActionnable", ATK_TYPE_ACTION, interface_action);
+    return t;
+}
+GType type_texte() {
+    static GType t = type_derive("VornicelleTexte", ATK_TYPE_TEXT, interface_texte);
+    return t;
+}
+
+AtkObject* nouvel_objet(GType type, int index, AtkRole role, AtkObject* parent) {
+    auto* o = ATK_OBJECT(g_object_new(type, nullptr));
+    objet(o)->index = index;
+    atk_object_initialize(o, nullptr);
+    atk_object_set_role(o, role);
+    if (parent) atk_object_set_parent(o, parent);
+    return o;
+}
+
+// ---- AtkUtil: the root, the toolkit, the global listeners ---------------
+
+std::map<guint, guint> ecouteurs;  // emission hook -> its signal
+
+AtkObject* racine() { return pont_actif ? pont_actif->racine() : nullptr; }
+const gchar* nom_boite_a_outils() { return "Tk"; }
+const gchar* version_boite_a_outils() { return "8.6"; }
+
+// "Gtk:AtkObject:state-change": a hook on that signal of that type, for
+// every object of ours.
+guint ajouter_ecouteur(GSignalEmissionHook ecouteur, const gchar* type_evenement) {
+    gchar** parties = g_strsplit(type_evenement, ":", 3);
+    guint id = 0;
+    if (g_strv_length(parties) == 3) {
+        const GType type = g_type_from_name(parties[1]);
+        const guint signal = type ? g_signal_lookup(parties[2], type) : 0;
+        if (signal) {
+            id = g_signal_add_emission_hook(signal, 0, ecouteur, g_strdup(type_evenement), g_free);
+            ecouteurs[id] = signal;
+        }
+    }
+    g_strfreev(parties);
+    return id;
+}
+
+void retirer_ecouteur(guint id) {
+    auto it = ecouteurs.find(id);
+    if (it == ecouteurs.end()) return;
+    g_signal_remove_emission_hook(it->second, id);
+    ecouteurs.erase(it);
+}
+
+// As toolkits do, ATK's own utility class is given our functions.
+void classe_util(gpointer, gpointer) {
+    auto* k = ATK_UTIL_CLASS(g_type_class_ref(ATK_TYPE_UTIL));
+    k->get_root = racine;
+    k->get_toolkit_name = nom_boite_a_outils;
+    k->get_toolkit_version = version_boite_a_outils;
+    k->add_global_event_listener = ajouter_ecouteur;
+    k->remove_global_event_listener = retirer_ecouteur;
+}
+
+void installer_util() {
+    static GType t = 0;
+    if (t) return;
+    GTypeInfo info{};
+    info.class_size = sizeof(AtkUtilClass);
+    info.class_init = classe_util;
+    info.instance_size = sizeof(AtkUtil);
+    t = g_type_register_static(ATK_TYPE_UTIL, "VornicelleUtil", &info, GTypeFlags(0));
+    g_type_class_ref(t);
+}
+
+// ---- The bridge ---------------------------------------------------------
+
+PontAtk::PontAtk(Hote& hote) : hote_(hote), boucle_(std::make_unique<Boucle>(hote)) {
+    pont_actif = this;
+    annulation_ = g_cancellable_new();
+    g_bus_get(G_BUS_TYPE_SESSION, annulation_, bus_pret, this);
+    apres();
+}
+
+PontAtk::~PontAtk() {
+    g_cancellable_cancel(annulation_);
+    if (active_) atk_bridge_adaptor_cleanup();
+    if (bus_) {
+        if (abonnement_) g_dbus_connection_signal_unsubscribe(bus_, abonnement_);
+        g_object_unref(bus_);
+    }
+    for (AtkObject* o : objets_) g_object_unref(o);
+    if (fenetre_) g_object_unref(fenetre_);
+    if (racine_) g_object_unref(racine_);
+    g_object_unref(annulation_);
+    pont_actif = nullptr;
+}
+
+void PontAtk::bus_pret(GObject*, GAsyncResult* r, gpointer moi) {
+    GDBusConnection* bus = g_bus_get_finish(r, nullptr);
+    if (!bus) return;  // cancelled, or no bus: nothing to do
+    auto* p = static_cast<PontAtk*>(moi);
+    p->bus_ = bus;
+    p->abonnement_ = g_dbus_connection_signal_subscribe(
+        bus, "org.a11y.Bus", "org.freedesktop.DBus.Properties", "PropertiesChanged", "/org/a11y/bus", "org.a11y.Status",
+        G_DBUS_SIGNAL_FLAGS_NONE, etat_change, p, nullptr);
+    // Without starting the accessibility bus if it is not running.
+    g_dbus_connection_call(bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "GetAll",
+                           g_variant_new("(s)", "org.a11y.Status"), G_VARIANT_TYPE("(a{sv})"),
+                           G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, p->annulation_, etat_recu, p);
+}
+
+void PontAtk::etat_recu(GObject* bus, GAsyncResult* r, gpointer moi) {
+    GVariant* v = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), r, nullptr);
+    if (!v) return;
+    GVariant* proprietes = g_variant_get_child_value(v, 0);
+    static_cast<PontAtk*>(moi)->lire_etat(proprietes);
+    g_variant_unref(proprietes);
+    g_variant_unref(v);
+}
+
+void PontAtk::etat_change(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                          GVariant* parametres, gpointer moi) {
+    if (!g_variant_is_of_type(parametres, G_VARIANT_TYPE("(sa{sv}as)"))) return;
+    GVariant* proprietes = g_variant_get_child_value(parametres, 1);
+    static_cast<PontAtk*>(moi)->lire_etat(proprietes);
+    g_variant_unref(proprietes);
+}
+
+void PontAtk::lire_etat(GVariant* proprietes) {
+    gboolean b = FALSE;
+    if (g_variant_lookup(proprietes, "IsEnabled", "b", &b)) allume_ = b;
+    if (g_variant_lookup(proprietes, "ScreenReaderEnabled", "b", &b)) lecteur_ = b;
+    interrupteur(allume_ || lecteur_);
+}
+
+void PontAtk::interrupteur(bool allume) {
+    // Once started, the adaptor stays: screen readers may hold our objects.
+    if (!allume || active_) return;
+    installer_util();
+    construire();
+    active_ = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
+    if (active_) hote_.suivre(*this);
+    apres();
+}
+
+void PontAtk::construire() {
+    racine_ = nouvel_objet(type_objet(), RACINE, ATK_ROLE_APPLICATION, nullptr);
+    atk_object_set_name(racine_, "Vornicelle");
+    fenetre_ = nouvel_objet(type_objet(), FENETRE, ATK_ROLE_FRAME, racine_);
+    atk_object_set_name(fenetre_, hote_.titre().c_str());
+    controles_ = hote_.controles();
+    for (size_t i = 0; i < controles_.size(); ++i) {
+        const Controle& c = controles_[i];
+        GType type = c.role == Role::texte ? type_texte() : c.role == Role::etiquette ? type_objet() : type_actionnable();
+        AtkRole role = c.role == Role::bouton  ? ATK_ROLE_PUSH_BUTTON
+                       : c.role == Role::texte ? ATK_ROLE_TEXT
+                       : c.role == Role::radio ? ATK_ROLE_RADIO_BUTTON
+                                               : ATK_ROLE_LABEL;
+        objets_.push_back(nouvel_objet(type, static_cast<int>(i), role, fenetre_));
+        textes_.push_back(c.role == Role::texte ? hote_.texte(c.chemin) : std::string());
+        coches_.push_back(c.role == Role::radio && hote_.coche(c.chemin));
+        decrire(static_cast<int>(i));
+    }
+    const std::string f = hote_.focus();
+    for (size_t i = 0; i < controles_.size(); ++i)
+        if (controles_[i].chemin == f) focus_ = static_cast<int>(i);
+}
+
+void PontAtk::decrire(int i) {
+    const Controle& c = controles_[static_cast<size_t>(i)];
+    AtkObject* o = objets_[static_cast<size_t>(i)];
+    const std::string nom = c.role == Role::etiquette || c.role == Role::lien ? hote_.texte(c.chemin) : c.nom;
+    if (g_strcmp0(atk_object_get_name(o), nom.c_str()) != 0) atk_object_set_name(o, nom.c_str());
+    if (g_strcmp0(atk_object_get_description(o), c.description.c_str()) != 0)
+        atk_object_set_description(o, c.description.c_str());
+}
+
+void PontAtk::titre_change() {
+    if (!active_) return;
+    atk_object_set_name(fenetre_, hote_.titre().c_str());
+    apres();
+}
+
+void PontAtk::controles_changes() {
+    if (!active_) return;
+    std::vector<Controle> l = hote_.controles();
+    // Controls are built anew in their own place: the objects stay, with
+    // the new control's window and name.
+    if (l.size() != controles_.size()) return;
+    controles_ = std::move(l);
+    for (int i = 0; i < nombre(); ++i) decrire(i);
+    apres();
+}
+
+void PontAtk::texte_change(const std::string& chemin) {
+    if (!active_) return;
+    for (size_t i = 0; i < controles_.size(); ++i) {
+        if (controles_[i].chemin != chemin || controles_[i].role != Role::texte) continue;
+        const std::string avant = textes_[i];
+        const std::string apres_ = hote_.texte(chemin);
+        if (avant == apres_) return;
+        textes_[i] = apres_;
+        // The span that changed, in characters: what the two texts do not
+        // share at their start and at their end.
+        const glong n_avant = g_utf8_strlen(avant.c_str(), -1), n_apres = g_utf8_strlen(apres_.c_str(), -1);
+        glong debut = 0;
+        while (debut < n_avant && debut < n_apres &&
+               g_utf8_get_char(g_utf8_offset_to_pointer(avant.c_str(), debut)) ==
+                   g_utf8_get_char(g_utf8_offset_to_pointer(apres_.c_str(), debut)))
+            ++debut;
+        glong fin = 0;
+        while (fin < n_avant - debut && fin < n_apres - debut &&
+               g_utf8_get_char(g_utf8_offset_to_pointer(avant.c_str(), n_avant - 1 - fin)) ==
+                   g_utf8_get_char(g_utf8_offset_to_pointer(apres_.c_str(), n_apres - 1 - fin)))
+            ++fin;
+        AtkObject* o = objets_[i];
+        if (n_avant - fin > debut) {
+            gchar* parti = g_utf8_substring(avant.c_str(), debut, n_avant - fin);
+            g_signal_emit_by_name(o, "text-remove", static_cast<gint>(debut), static_cast<gint>(n_avant - fin - debut),
+                                  parti);
+            g_free(parti);
+        }
+        if (n_apres - fin > debut) {
+            gchar* venu = g_utf8_substring(apres_.c_str(), debut, n_apres - fin);
+            g_signal_emit_by_name(o, "text-insert", static_cast<gint>(debut), static_cast<gint>(n_apres - fin - debut),
+                                  venu);
+            g_free(venu);
+        }
+        g_signal_emit_by_name(o, "text-caret-moved", static_cast<gint>(hote_.curseur(chemin)));
+        apres();
+        return;
+    }
+}
+
+void PontAtk::focus_change() {
+    if (!active_) return;
+    const std::string f = hote_.focus();
+    int nouveau = -1;
+    for (size_t i = 0; i < controles_.size(); ++i)
+        if (controles_[i].chemin == f) nouveau = static_cast<int>(i);
+    if (nouveau == focus_) return;
+    const int ancien = focus_;
+    focus_ = nouveau;
+    if (ancien >= 0) atk_object_notify_state_change(objets_[static_cast<size_t>(ancien)], ATK_STATE_FOCUSED, FALSE);
+    if (nouveau >= 0) atk_object_notify_state_change(objets_[static_cast<size_t>(nouveau)], ATK_STATE_FOCUSED, TRUE);
+    apres();
+}
+
+void PontAtk::coche_change() {
+    if (!active_) return;
+    for (size_t i = 0; i < controles_.size(); ++i) {
+        if (controles_[i].role != Role::radio) continue;
+        const bool c = hote_.coche(controles_[i].chemin);
+        if (c == coches_[i]) continue;
+        coches_[i] = c;
+        atk_object_notify_state_change(objets_[i], ATK_STATE_CHECKED, c);
+    }
+    apres();
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) acces::Pont* vornicelle_acces_ouvrir(acces::Hote* hote) {
+    if (!hote || pont_actif) return nullptr;
+    return new PontAtk(*hote);
+}

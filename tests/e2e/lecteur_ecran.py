@@ -1,0 +1,158 @@
+# What a screen reader finds in the running program, through pyatspi (the
+# library Orca itself uses), on the accessibility bus of the test's own
+# session: the tree, names, roles, states and descriptions; the keys
+# pressed through their action, and the text-changed events that carry the
+# result; the focus events as Tab moves.
+#
+#   python3 lecteur_ecran.py
+# Prints "ok: ..." lines; exits 1 at the first failure.
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+
+def echouer(message):
+    print("ÉCHEC: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def pomper(secondes, jusqua=lambda: False):
+    """Runs the main loop, which receives the events, until `jusqua` holds."""
+    fin = time.monotonic() + secondes
+    contexte = GLib.MainContext.default()
+    while time.monotonic() < fin:
+        while contexte.iteration(False):
+            pass
+        if jusqua():
+            return True
+        time.sleep(0.02)
+    return jusqua()
+
+
+def application():
+    for a in pyatspi.Registry.getDesktop(0):
+        if a is not None and a.name == "Vornicelle":
+            return a
+    return None
+
+
+appli = None
+pomper(15, lambda: application() is not None)
+appli = application()
+if appli is None:
+    echouer("le programme n'est pas sur le bus d'accessibilité")
+if appli.childCount != 1:
+    echouer(f"{appli.childCount} fenêtres")
+fenetre = appli[0]
+if fenetre.getRole() != pyatspi.ROLE_FRAME or not fenetre.name.startswith("Vornicelle "):
+    echouer(f"fenêtre : rôle {fenetre.getRoleName()}, nom « {fenetre.name} »")
+print(f"ok: l'application « {appli.name} » ({appli.toolkitName}), sa fenêtre « {fenetre.name} »")
+
+enfants = {}
+ordre = []
+for c in fenetre:
+    ordre.append(c.name)
+    enfants[c.name] = c
+
+ROLES = {pyatspi.ROLE_PUSH_BUTTON: "bouton", pyatspi.ROLE_TEXT: "texte",
+         pyatspi.ROLE_RADIO_BUTTON: "radio", pyatspi.ROLE_LABEL: "étiquette"}
+# The controls in reading order, with their roles (the date line's text
+# follows the clock: only its role is checked).
+ATTENDUS = [("Écran", "texte"), ("Degrés", "radio"), ("Radians", "radio"), (None, "étiquette"),
+            ("Ln", "bouton"), ("x²", "bouton"), ("Sin", "bouton"), ("C", "bouton"),
+            ("log", "bouton"), ("√", "bouton"), ("Cos", "bouton"), ("π", "bouton"),
+            ("Chronomètre", "bouton"), ("Minuterie 3.15", "bouton"), (None, "bouton"), ("Hasard", "bouton")] + \
+           [(t, "bouton") for t in "789/456*123-0.=+"] + [("? vornicelle.example.org", "étiquette")]
+trouves = [(c.name, ROLES.get(c.getRole(), c.getRoleName())) for c in fenetre]
+if len(trouves) != len(ATTENDUS):
+    echouer(f"{len(trouves)} contrôles au lieu de {len(ATTENDUS)} : {trouves}")
+for (nom, role), (n, r) in zip(ATTENDUS, trouves):
+    if r != role or (nom is not None and n != nom):
+        echouer(f"« {n} » ({r}) au lieu de « {nom} » ({role}) ; arbre : {trouves}")
+reveil = fenetre[14].name
+if not reveil.startswith("Réveil "):
+    echouer(f"bouton du réveil nommé « {reveil} »")
+print(f"ok: {len(trouves)} contrôles dans l'ordre de lecture, nommés et de leur rôle")
+
+DESCRIPTIONS = {"Hasard": "Hasard 6 par défaut", "Chronomètre": "Chronomètre", "Minuterie 3.15": "Minuterie", "7": ""}
+for nom, d in DESCRIPTIONS.items():
+    if enfants[nom].description != d:
+        echouer(f"description de « {nom} » : « {enfants[nom].description} » au lieu de « {d} »")
+print("ok: les descriptions sont les textes des infobulles")
+
+
+def etats(o):
+    return o.getState()
+
+
+def coche(nom):
+    return etats(enfants[nom]).contains(pyatspi.STATE_CHECKED)
+
+
+if not coche("Degrés") or coche("Radians"):
+    echouer("Degrés devrait être coché, et lui seul")
+ecran = enfants["Écran"]
+texte = ecran.queryText()
+if texte.getText(0, -1) != "0" or not etats(ecran).contains(pyatspi.STATE_EDITABLE):
+    echouer(f"écran : « {texte.getText(0, -1)} », éditable : {etats(ecran).contains(pyatspi.STATE_EDITABLE)}")
+if not etats(ecran).contains(pyatspi.STATE_FOCUSED):
+    echouer("l'écran n'a pas le focus au démarrage")
+for nom in ("7", "Hasard", "Degrés"):
+    a = enfants[nom].queryAction()
+    if a.nActions != 1 or a.getName(0) != "click":
+        echouer(f"actions de « {nom} » : {[a.getName(i) for i in range(a.nActions)]}")
+print("ok: Degrés coché, l'écran montre « 0 », éditable, avec le focus ; une action « click » par bouton")
+
+evenements = []
+
+
+def noter(e):
+    evenements.append((e.type, e.source.name, e.detail1, e.detail2, e.any_data))
+
+
+pyatspi.Registry.registerEventListener(noter, "object:text-changed", "object:state-changed",
+                                       "object:property-change:accessible-name")
+pomper(0.5)
+for touche in ("7", "+", "5", "="):
+    enfants[touche].queryAction().doAction(0)
+    pomper(0.2)
+if not pomper(5, lambda: texte.getText(0, -1) == "12"):
+    echouer(f"7 + 5 = par leurs actions : l'écran montre « {texte.getText(0, -1)} »")
+if not pomper(5, lambda: any(t == "object:text-changed:insert" and d == "12" for t, _, _, _, d in evenements)):
+    echouer(f"aucun text-changed:insert portant « 12 » : {evenements}")
+print("ok: 7 + 5 = pressés par leurs actions, l'écran montre 12, annoncé par text-changed:insert « 12 »")
+
+enfants["Radians"].queryAction().doAction(0)
+if not pomper(5, lambda: coche("Radians") and not coche("Degrés")):
+    echouer("le clic sur Radians ne le coche pas")
+if not pomper(5, lambda: any(t == "object:state-changed:checked" and n == "Radians" and d1 == 1
+                             for t, n, d1, _, _ in evenements)):
+    echouer(f"aucun state-changed:checked pour Radians : {evenements}")
+print("ok: Radians coché par son action, avec son événement")
+
+# Tab from the display: the focus goes to Degrés, and is announced.
+subprocess.run(["xdotool", "key", "Tab"], check=True)
+if not pomper(5, lambda: any(t == "object:state-changed:focused" and n == "Degrés" and d1 == 1
+                             for t, n, d1, _, _ in evenements)):
+    echouer(f"Tab : aucun state-changed:focused pour Degrés : {evenements}")
+if not etats(enfants["Degrés"]).contains(pyatspi.STATE_FOCUSED) or etats(ecran).contains(pyatspi.STATE_FOCUSED):
+    echouer("après Tab, le focus n'est pas sur Degrés seul")
+print("ok: Tab mène le focus à Degrés, annoncé par state-changed:focused")
+
+# The alarm armed through its button's action: the window's title changes,
+# and says so; the button, built anew, is still the same object, whose
+# action disarms it.
+titre = fenetre.name
+fenetre[14].queryAction().doAction(0)
+if not pomper(5, lambda: fenetre.name.startswith("Réveil à ")):
+    echouer(f"réveil armé : la fenêtre s'appelle « {fenetre.name} »")
+if not pomper(5, lambda: any(t == "object:property-change:accessible-name" and n.startswith("Réveil à ")
+                             for t, n, _, _, _ in evenements)):
+    echouer(f"aucun changement de nom annoncé pour la fenêtre : {evenements}")
+fenetre[14].queryAction().doAction(0)
+if not pomper(5, lambda: fenetre.name == titre):
+    echouer(f"réveil désarmé : la fenêtre s'appelle « {fenetre.name} »")
+print(f"ok: armé par son action, le réveil renomme la fenêtre « Réveil à … », annoncé ; désarmé, « {titre} »")

@@ -1,0 +1,67 @@
+#!/bin/bash
+# A screen reader's view of the running program, on a real AT-SPI bus:
+# in a D-Bus session of its own, Debian's accessibility bus launcher runs,
+# the desktop's switch (org.a11y.Status IsEnabled) is turned on, and
+# lecteur_ecran.py reads and drives the window with pyatspi. Then the switch
+# turned on while the program runs: it appears on the bus.
+if [ -z "${VORNICELLE_SESSION_DBUS:-}" ]; then
+    command -v dbus-run-session >/dev/null || { echo "dbus-run-session absent (paquet dbus)" >&2; exit 77; }
+    VORNICELLE_SESSION_DBUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+. "$(dirname "$0")/lib.sh"
+LANCEUR=/usr/libexec/at-spi-bus-launcher
+[ -x "$LANCEUR" ] || { echo "$LANCEUR absent (paquet at-spi2-core)" >&2; exit 77; }
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "pyatspi absent (paquet python3-pyatspi)" >&2; exit 77; }
+
+"$LANCEUR" >"$DOSSIER/lanceur.txt" 2>&1 &
+LANCEUR_PID=$!
+trap 'kill $LANCEUR_PID 2>/dev/null; nettoyer' EXIT
+interrupteur() {
+    for _ in $(seq 1 100); do
+        gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+            --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<$1>" >/dev/null 2>&1 && return
+        sleep 0.1
+    done
+    echouer "le lanceur du bus d'accessibilité ne répond pas"
+}
+
+# modules_bus: the bridge's libraries in the running program's memory.
+modules_bus() { grep -Ec 'vornicelle-acces|libatk|libgio|libdbus' "/proc/$APP_PID/maps"; }
+
+# With no session bus at all, nothing of the bridge is loaded.
+adresse=$DBUS_SESSION_BUS_ADDRESS
+export -n DBUS_SESSION_BUS_ADDRESS
+unset DBUS_SESSION_BUS_ADDRESS
+XDG_RUNTIME_DIR_AVANT=${XDG_RUNTIME_DIR:-}
+export XDG_RUNTIME_DIR="$DOSSIER/sans-bus"
+demarrer_app
+attendre_minuteries 200 || echouer "le programme ne répond plus"
+[ "$(modules_bus)" = 0 ] || echouer "sans bus de session, le module est chargé"
+fermer_app || echouer "statut de sortie $?"
+[ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr sans bus: $(cat "$DOSSIER/stderr.txt")"
+echo "ok: sans bus de session, rien du pont n'est chargé, aucun message"
+export DBUS_SESSION_BUS_ADDRESS=$adresse XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR_AVANT
+
+# The switch on before the start.
+interrupteur true
+demarrer_app
+xdotool windowfocus --sync "$FENETRE"
+/usr/bin/python3 "$(dirname "$0")/lecteur_ecran.py" || echouer "vue du lecteur d'écran"
+[ "$(modules_bus)" -gt 0 ] || echouer "le module en marche n'apparaît pas dans la mémoire du programme"
+fermer_app || echouer "statut de sortie $?"
+[ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr: $(cat "$DOSSIER/stderr.txt")"
+
+# The switch off at the start, turned on while the program runs.
+interrupteur false
+demarrer_app
+sleep 1
+present() { /usr/bin/python3 -c '
+import pyatspi, sys
+sys.exit(0 if any(a is not None and a.name == "Vornicelle" for a in pyatspi.Registry.getDesktop(0)) else 1)'; }
+present && echouer "le programme est sur le bus, l'interrupteur éteint"
+interrupteur true
+for _ in $(seq 1 50); do present && break; sleep 0.1; done
+present || echouer "l'interrupteur allumé pendant qu'il tourne, le programme n'apparaît pas"
+echo "ok: absent du bus l'interrupteur éteint, présent dès qu'il s'allume"
+fermer_app || echouer "statut de sortie $?"
+[ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr: $(cat "$DOSSIER/stderr.txt")"
