@@ -57,7 +57,9 @@ void AppTest::SetUp() {
 }
 
 void AppTest::TearDown() {
-    if (interp_ && interp_->existe(".")) interp_->appeler({"destroy", "."});
+    if (interp_ && interp_->existe(".")) {
+        EXPECT_TRUE(interp_->appeler({"destroy", "."}));
+    }
     application_.reset();
     sons_.reset();
     // Let the children finish so that none outlives the test.
