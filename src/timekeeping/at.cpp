@@ -133,7 +133,7 @@ bool meme_ligne(std::string_view commandes, std::string_view ligne) {
 }
 
 AtSysteme::AtSysteme(systeme::Planificateur& planificateur, const systeme::Horloge& horloge)
-    : planificateur_(planificateur), horloge_(horloge) {}
+    : planificateur_(planificateur), horloge_(horloge), abandonnes_(planificateur) {}
 
 AtSysteme::~AtSysteme() {
     if (sondage_) planificateur_.annuler(*sondage_);
@@ -257,7 +257,6 @@ void AtSysteme::executer(std::vector<std::string> argv, std::string entree, bool
 }
 
 void AtSysteme::sonder() {
-    recolter_abandonnes();
     if (courant_) {
         Programme& p = *courant_;
         ecrire_entree(p);
@@ -269,13 +268,6 @@ void AtSysteme::sonder() {
         }
     }
     surveiller();
-}
-
-void AtSysteme::recolter_abandonnes() {
-    std::erase_if(abandonnes_, [](pid_t pid) {
-        systeme::Resultat<std::optional<int>> fin = systeme::fin_sans_attendre(pid);
-        return !fin || fin->has_value();  // ended, or not ours any more
-    });
 }
 
 void AtSysteme::ecrire_entree(Programme& p) {
@@ -317,7 +309,7 @@ std::optional<systeme::Resultat<AtSysteme::Sortie>> AtSysteme::fin_du_programme(
     }
     if (horloge_.maintenant() - p.debut > DELAI_MAX_MS / 1000.0 || ++p.sondages > 4 * DELAI_MAX_MS / PERIODE_MS) {
         ::kill(p.pid, SIGKILL);
-        abandonnes_.push_back(p.pid);
+        abandonnes_.ajouter(p.pid);
         return systeme::Resultat<Sortie>(
             systeme::Echec{p.argv[0] + " n'a pas fini en " + std::to_string(DELAI_MAX_MS / 1000) + " s"});
     }
@@ -325,7 +317,7 @@ std::optional<systeme::Resultat<AtSysteme::Sortie>> AtSysteme::fin_du_programme(
 }
 
 void AtSysteme::surveiller() {
-    if (sondage_ || (!courant_ && abandonnes_.empty())) return;
+    if (sondage_ || !courant_) return;
     sondage_ = planificateur_.planifier(PERIODE_MS, [this] {
         sondage_.reset();
         sonder();
