@@ -86,10 +86,10 @@ struct Fenetre {
         interp.faire({"pack", ".simple.e", ".simple.c"});
         update();
     }
-    void update() const { interp.appeler({"update"}); }
+    void update() const { interp.faire({"update"}); }
     void appuyer(const std::string& touche) const {
-        interp.appeler({"event", "generate", touche, "<ButtonPress-1>", "-x", 30, "-y", 20});
-        interp.appeler({"event", "generate", touche, "<ButtonRelease-1>", "-x", 30, "-y", 20});
+        interp.faire({"event", "generate", touche, "<ButtonPress-1>", "-x", 30, "-y", 20});
+        interp.faire({"event", "generate", touche, "<ButtonRelease-1>", "-x", 30, "-y", 20});
     }
 };
 
@@ -379,7 +379,7 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         fenetre = nullptr;
-        f->interp.appeler({"destroy", "."});
+        f->interp.faire({"destroy", "."});
     }
     session.reset();
     std::error_code ec;

@@ -18,14 +18,17 @@ public:
     Descripteur(Descripteur&& autre) noexcept : fd_(std::exchange(autre.fd_, -1)) {}
     Descripteur& operator=(Descripteur&& autre) noexcept {
         if (this != &autre) {
-            fermer();
+            static_cast<void>(fermer());  // given up: see the destructor
             fd_ = std::exchange(autre.fd_, -1);
         }
         return *this;
     }
     Descripteur(const Descripteur&) = delete;
     Descripteur& operator=(const Descripteur&) = delete;
-    ~Descripteur() { fermer(); }
+    // A descriptor given up unclosed has nobody left to hear of a failed
+    // close(); whoever must know closes it with fermer() first. (On Linux
+    // the descriptor is released even then.)
+    ~Descripteur() { static_cast<void>(fermer()); }
 
     int get() const { return fd_; }
     explicit operator bool() const { return fd_ >= 0; }

@@ -25,7 +25,7 @@ struct Echec {
 };
 
 template <class T>
-class Resultat {
+class [[nodiscard]] Resultat {
 public:
     Resultat(T valeur) : v_(std::in_place_index<0>, std::move(valeur)) {}
     Resultat(Echec echec) : v_(std::in_place_index<1>, std::move(echec)) {}
@@ -67,7 +67,7 @@ private:
 };
 
 template <>
-class Resultat<void> {
+class [[nodiscard]] Resultat<void> {
 public:
     // Done.
     Resultat() = default;

@@ -133,7 +133,7 @@ bool meme_ligne(std::string_view commandes, std::string_view ligne) {
 }
 
 AtSysteme::AtSysteme(systeme::Planificateur& planificateur, const systeme::Horloge& horloge)
-    : planificateur_(planificateur), horloge_(horloge) {}
+    : planificateur_(planificateur), horloge_(horloge), abandonnes_(planificateur) {}
 
 AtSysteme::~AtSysteme() {
     if (sondage_) planificateur_.annuler(*sondage_);
@@ -220,8 +220,9 @@ void AtSysteme::executer(std::vector<std::string> argv, std::string entree, bool
     // Every pipe is closed before the suite runs: it may start the next program.
     auto echouer = [&](std::string raison) {
         p = Programme{};
-        son_entree.fermer();
-        sa_sortie.fermer();
+        // The failure told is the one above; a close on the way adds nothing.
+        static_cast<void>(son_entree.fermer());
+        static_cast<void>(sa_sortie.fermer());
         suite(systeme::Echec{std::move(raison)});
     };
     int tube[2] = {-1, -1};
@@ -239,8 +240,10 @@ void AtSysteme::executer(std::vector<std::string> argv, std::string entree, bool
     if (sa_sortie.get() == STDOUT_FILENO) ::fcntl(sa_sortie.get(), F_SETFD, 0);
     systeme::Resultat<pid_t> pid = systeme::lancer_relie(p.argv, son_entree.get(), sa_sortie.get());
     if (!pid) return echouer(pid.raison());
-    son_entree.fermer();
-    sa_sortie.fermer();
+    // Our copies of the child's ends: the child holds its own, and a failed
+    // close of ours changes nothing for it.
+    static_cast<void>(son_entree.fermer());
+    static_cast<void>(sa_sortie.fermer());
     p.pid = *pid;
     p.suite = std::move(suite);
     ::fcntl(p.entree.get(), F_SETFL, O_NONBLOCK);
@@ -254,7 +257,6 @@ void AtSysteme::executer(std::vector<std::string> argv, std::string entree, bool
 }
 
 void AtSysteme::sonder() {
-    recolter_abandonnes();
     if (courant_) {
         Programme& p = *courant_;
         ecrire_entree(p);
@@ -268,13 +270,6 @@ void AtSysteme::sonder() {
     surveiller();
 }
 
-void AtSysteme::recolter_abandonnes() {
-    std::erase_if(abandonnes_, [](pid_t pid) {
-        systeme::Resultat<std::optional<int>> fin = systeme::fin_sans_attendre(pid);
-        return !fin || fin->has_value();  // ended, or not ours any more
-    });
-}
-
 void AtSysteme::ecrire_entree(Programme& p) {
     if (!p.entree) return;
     SansSigpipe garde;
@@ -286,7 +281,9 @@ void AtSysteme::ecrire_entree(Programme& p) {
         if (n < 0) p.a_ecrire.clear();
         if (n > 0) p.a_ecrire.erase(0, static_cast<size_t>(n));
     }
-    if (p.a_ecrire.empty()) p.entree.fermer();
+    // Everything is in the pipe (or the reader has gone): closing tells the
+    // reader the end; a pipe loses nothing on a failed close.
+    if (p.a_ecrire.empty()) static_cast<void>(p.entree.fermer());
 }
 
 void AtSysteme::lire_sortie(Programme& p) {
@@ -296,7 +293,7 @@ void AtSysteme::lire_sortie(Programme& p) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) return;
         if (n <= 0) {
-            p.sortie.fermer();
+            static_cast<void>(p.sortie.fermer());  // the end of its output, or unreadable: nothing more to read either way
             return;
         }
         if (p.lu.size() < SORTIE_MAX) p.lu.append(buf, static_cast<size_t>(n));
@@ -312,7 +309,7 @@ std::optional<systeme::Resultat<AtSysteme::Sortie>> AtSysteme::fin_du_programme(
     }
     if (horloge_.maintenant() - p.debut > DELAI_MAX_MS / 1000.0 || ++p.sondages > 4 * DELAI_MAX_MS / PERIODE_MS) {
         ::kill(p.pid, SIGKILL);
-        abandonnes_.push_back(p.pid);
+        abandonnes_.ajouter(p.pid);
         return systeme::Resultat<Sortie>(
             systeme::Echec{p.argv[0] + " n'a pas fini en " + std::to_string(DELAI_MAX_MS / 1000) + " s"});
     }
@@ -320,7 +317,7 @@ std::optional<systeme::Resultat<AtSysteme::Sortie>> AtSysteme::fin_du_programme(
 }
 
 void AtSysteme::surveiller() {
-    if (sondage_ || (!courant_ && abandonnes_.empty())) return;
+    if (sondage_ || !courant_) return;
     sondage_ = planificateur_.planifier(PERIODE_MS, [this] {
         sondage_.reset();
         sonder();

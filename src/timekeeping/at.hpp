@@ -16,6 +16,7 @@
 #include "system/descripteur.hpp"
 #include "system/horloge.hpp"
 #include "system/planificateur.hpp"
+#include "system/processus.hpp"
 #include "system/resultat.hpp"
 
 namespace temps {
@@ -110,11 +111,9 @@ private:
     void terminer(const FinAt& fin, const systeme::Fait& fait);
     void executer(std::vector<std::string> argv, std::string entree, bool capturer, Suite suite);
     void examiner_jobs(std::vector<long> candidats, std::vector<long> nos_jobs, std::string ligne, FinAt fin);
-    // One look at the running program and at the killed ones: what can be
-    // written is written, what can be read is read, and an ended or overdue
-    // program is done with.
+    // One look at the running program: what can be written is written, what
+    // can be read is read, and an ended or overdue program is done with.
     void sonder();
-    void recolter_abandonnes();
     static void ecrire_entree(Programme& p);
     static void lire_sortie(Programme& p);
     // Whether `p` has ended or been killed for its time; its result then.
@@ -126,7 +125,7 @@ private:
     std::deque<std::function<void()>> attente_;
     bool occupe_ = false;
     std::optional<Programme> courant_;
-    std::vector<pid_t> abandonnes_;  // killed past their time, not collected yet
+    systeme::Enfants abandonnes_;  // killed past their time, collected once they are gone
     std::optional<systeme::Job> sondage_;
 };
 

@@ -121,14 +121,13 @@ std::optional<std::vector<Objet>> Interp::liste(std::initializer_list<Mot> mots)
     return std::nullopt;
 }
 
-std::string Interp::faire(std::initializer_list<Mot> mots) const {
+void Interp::faire(std::initializer_list<Mot> mots) const {
     Resultat r = appeler(mots);
     if (!r) {
         Tcl_SetObjResult(ip_, Objet::texte(r.raison()).get());
         Tcl_BackgroundException(ip_, TCL_ERROR);
         Tcl_ResetResult(ip_);
     }
-    return texte(r);
 }
 
 std::string Interp::commande(Action action) const {
@@ -200,7 +199,8 @@ void Interp::erreurs_vers_stderr() const {
     std::string nom = commande([](const std::vector<std::string>& args) {
         systeme::signaler(args.empty() ? "?" : args[0]);
     });
-    appeler({"interp", "bgerror", "", nom});
+    // Without it, Tk would show background errors in dialog boxes.
+    if (Resultat r = appeler({"interp", "bgerror", "", nom}); !r) systeme::signaler(r.raison());
 }
 
 }  // namespace tk

@@ -52,6 +52,10 @@ class Interp {
 public:
     // Drives `ip`, which stays its owner's (a Session's).
     explicit Interp(Tcl_Interp* ip) : ip_(ip) {}
+    // One per interpreter: a copy would count fresh names on its own and
+    // hand out command names that the original had given already.
+    Interp(const Interp&) = delete;
+    Interp& operator=(const Interp&) = delete;
 
     // Runs one command at global level.
     Resultat appeler(std::initializer_list<Mot> mots) const;
@@ -64,8 +68,9 @@ public:
     std::optional<long> entier(std::initializer_list<Mot> mots) const;
     std::optional<double> reel(std::initializer_list<Mot> mots) const;
     std::optional<std::vector<Objet>> liste(std::initializer_list<Mot> mots) const;
-    // Runs one command; a failure is reported as a background error.
-    std::string faire(std::initializer_list<Mot> mots) const;
+    // Runs one command whose result nobody needs; a failure is reported as
+    // a background error (a line on standard error), and that is all.
+    void faire(std::initializer_list<Mot> mots) const;
 
     // Registers `action` under a fresh command name and returns that name.
     // The action stays alive until it returns, even if its command is

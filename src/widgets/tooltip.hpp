@@ -28,7 +28,7 @@ public:
         : interp_(interp), echelle_(echelle), widget(std::move(widget)), text(std::move(text)) {}
 
 private:
-    tk::Interp interp_;
+    const tk::Interp& interp_;  // the session's, which outlives every window
     Echelle echelle_;
     std::string widget;
     std::string text;

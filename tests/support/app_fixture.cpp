@@ -57,7 +57,9 @@ void AppTest::SetUp() {
 }
 
 void AppTest::TearDown() {
-    if (interp_ && interp_->existe(".")) interp_->appeler({"destroy", "."});
+    if (interp_ && interp_->existe(".")) {
+        EXPECT_TRUE(interp_->appeler({"destroy", "."}));
+    }
     application_.reset();
     // Let the children finish so that none outlives the test.
     for (int i = 0; i < 200 && sons_ && sons_->lecteurs() > 0; ++i) usleep(10'000);

@@ -11,11 +11,13 @@
 #       runs the command in an X server of its own (avec_xvfb.sh), with
 #       those options for Xvfb (the default screen without them);
 #   TIMEOUT <s>, COST <n>, RESOURCE_LOCK <name>, LABELS <label>...,
+#   WILL_FAIL
+#       the test passes when its command fails (a check shown to catch a fault);
 #   SKIP_RETURN_CODE <code>, SKIP_REGULAR_EXPRESSION <regex>,
 #   ENVIRONMENT <NAME=value>...
 #       ctest's test properties of those names.
 function(vornicelle_test)
-  cmake_parse_arguments(T "XVFB"
+  cmake_parse_arguments(T "XVFB;WILL_FAIL"
     "NOM;GTEST;DISCOVERY_TIMEOUT;TIMEOUT;COST;RESOURCE_LOCK;SKIP_RETURN_CODE;SKIP_REGULAR_EXPRESSION"
     "COMMAND;OPTIONS_XVFB;LABELS;ENVIRONMENT" ${ARGN})
   if(T_UNPARSED_ARGUMENTS)
@@ -73,6 +75,9 @@ function(vornicelle_test)
     endif()
   endif()
   add_test(NAME ${T_NOM} COMMAND ${commande})
+  if(T_WILL_FAIL)
+    set_tests_properties(${T_NOM} PROPERTIES WILL_FAIL TRUE)
+  endif()
   foreach(p ${proprietes})
     set_tests_properties(${T_NOM} PROPERTIES ${p} "${T_${p}}")
   endforeach()

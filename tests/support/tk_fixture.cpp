@@ -12,7 +12,9 @@ void TkTest::SetUp() {
 
 void TkTest::TearDown() {
     if (session_) {
-        if (session_->ok() && interp_->existe(".")) interp_->appeler({"destroy", "."});
+        if (session_->ok() && interp_->existe(".")) {
+            EXPECT_TRUE(interp_->appeler({"destroy", "."}));
+        }
         session_->traiter_en_attente();
         interp_ = nullptr;
         session_.reset();
@@ -26,7 +28,7 @@ std::string TkTest::tcl(std::initializer_list<tk::Mot> mots) {
 }
 
 void TkTest::update() {
-    interp_->appeler({"update"});
+    EXPECT_TRUE(interp_->appeler({"update"}));
     session_->traiter_en_attente();
 }
 

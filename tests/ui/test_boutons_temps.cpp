@@ -175,7 +175,9 @@ protected:
         update();
     }
     void TearDown() override {
-        if (interp_ && interp_->existe(".")) interp_->appeler({"destroy", "."});
+        if (interp_ && interp_->existe(".")) {
+            EXPECT_TRUE(interp_->appeler({"destroy", "."}));
+        }
         application_.reset();
         BoutonsTempsTest::TearDown();
     }

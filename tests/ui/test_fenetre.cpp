@@ -128,7 +128,7 @@ TEST_F(AppTest, PolicesInstallees) {
 TEST_F(AppTest, FermerTermineLaBoucle) {
     demarrer();
     tcl({"wm", "protocol", ".", "WM_DELETE_WINDOW"});
-    interp_->appeler({tcl({"wm", "protocol", ".", "WM_DELETE_WINDOW"})});
+    tcl({tcl({"wm", "protocol", ".", "WM_DELETE_WINDOW"})});
     update();
     EXPECT_FALSE(interp_->existe("."));
 }

@@ -50,7 +50,7 @@ protected:
         update();
     }
     void demande_fermeture() {
-        interp_->appeler({tcl({"wm", "protocol", ".", "WM_DELETE_WINDOW"})});
+        tcl({tcl({"wm", "protocol", ".", "WM_DELETE_WINDOW"})});
         update();
     }
     std::string titre() { return tcl({"wm", "title", "."}); }
@@ -215,7 +215,7 @@ TEST_F(ReveilTest, BoiteDeTkEnFrancais) {
     std::string sonde;
     sonde = interp_->commande([&](const auto&) {
         if (!interp_->existe(std::string(BOITE) + ".no")) {
-            interp_->appeler({"after", 20, sonde});
+            EXPECT_TRUE(interp_->appeler({"after", 20, sonde}));
             return;
         }
         vu.titre = tk::texte(interp_->appeler({"wm", "title", BOITE}));
@@ -223,7 +223,7 @@ TEST_F(ReveilTest, BoiteDeTkEnFrancais) {
         vu.icone = tk::texte(interp_->appeler({std::string(BOITE) + ".bitmap", "cget", "-image"}));
         vu.oui = tk::texte(interp_->appeler({std::string(BOITE) + ".yes", "cget", "-text"}));
         vu.non = tk::texte(interp_->appeler({std::string(BOITE) + ".no", "cget", "-text"}));
-        interp_->appeler({std::string(BOITE) + "." + reponse, "invoke"});
+        EXPECT_TRUE(interp_->appeler({std::string(BOITE) + "." + reponse, "invoke"}));
     });
 
     tcl({"after", 50, sonde});

@@ -4,11 +4,17 @@
 
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "tk_fixture.hpp"
 #include "widgets/bouton_degrade.hpp"
 #include "widgets/tooltip.hpp"
+
+// A tooltip once kept a copy of the interpreter's handle, whose own count of
+// fresh names then gave out command names the original had given already.
+static_assert(!std::is_copy_constructible_v<tk::Interp> && !std::is_copy_assignable_v<tk::Interp>,
+              "one handle per interpreter, shared by reference");
 
 namespace {
 

@@ -1,0 +1,3 @@
+#pragma once
+#include "calc/nombre.hpp"
+#include "../app/ecran.hpp"
