@@ -15,6 +15,10 @@ if [ -z "$FAUX" ]; then
     exit 77
 fi
 
+# A program built with AddressSanitizer wants its runtime first of all;
+# libfaketime only wraps the clock's calls and may come before it.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+
 DECALAGE="$DOSSIER/decalage.txt"
 echo "+0" >"$DECALAGE"
 cat >"$DOSSIER/lancer.sh" <<FIN
