@@ -26,6 +26,8 @@ TESTS=(
   # an X server, clicks and keys, wish (the tests' probe into the window),
   # X resources, checks of the installed files
   xvfb xauth xdotool xclip tk x11-utils x11-xserver-utils x11-xkb-utils desktop-file-utils appstream libxml2-utils man-db groff-base mandoc
+  # the wall clock set forward and back under the running program
+  faketime
   # the Debian package (dpkg-buildpackage, dh, lintian), its icon and the screenshot
   dpkg-dev debhelper lintian librsvg2-bin imagemagick
   # a screen reader's view: a D-Bus session, the accessibility bus, pyatspi
@@ -39,7 +41,7 @@ MODULES_LANCER=(gmp gmpxx mpfr icu-uc tcl tcl8.6 tk8.6 x11 xft fontconfig atk at
 MODULES_TESTS=(gtest benchmark xdamage)
 OUTILS_LANCER=(cmake make cc c++ pkg-config gzip play at aplay xdg-open)
 OUTILS_TESTS=(Xvfb xauth xdotool xclip setxkbmap xmodmap setpriv wish xrdb xwininfo desktop-file-validate appstreamcli xmllint
-  man groff mandoc rsvg-convert import identify clang clang++ atq atrm
+  man groff mandoc rsvg-convert import identify clang clang++ atq atrm faketime
   dpkg-buildpackage dpkg-deb dh lintian dbus-run-session gdbus /usr/libexec/at-spi-bus-launcher)
 
 case "${1:-tout}" in

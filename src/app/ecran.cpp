@@ -49,9 +49,8 @@ void Ecran::creer() {
     // Runs before the entry class's own paste, which then inserts at the
     // cursor; after the start of the event, so that the selection it takes
     // away is an edit of the event.
-    interp_.faire({"bind", CHEMIN, "<<Paste>>", interp_.commande_de(CHEMIN, [this](const auto&) {
-                       preparer_collage();
-                   })});
+    interp_.faire({"bind", CHEMIN, "<<Paste>>",
+                   interp_.filtre_de(CHEMIN, [this](const auto&) { return preparer_collage(); })});
     // Every event by which the user can insert text.
     const std::string apres = interp_.commande_de(CHEMIN, [this](const auto&) { apres_saisie(); });
     for (const char* evenement : {"<KeyPress>", "<ButtonRelease>", "<<Paste>>", "<<PasteSelection>>"})
@@ -85,6 +84,10 @@ bool Ecran::avant_touche(const std::vector<std::string>& args) {
     // The Insert key types the X selection at the cursor.
     if (args[1] == "Insert") {
         tk::Resultat primaire = interp_.appeler({"::tk::GetSelection", CHEMIN, "PRIMARY"});
+        if (!primaire && selection_detenue("PRIMARY")) {
+            refuser();  // held, but too large for the toolkit to receive
+            return false;
+        }
         texte = primaire.valeur_ou(std::string());
     }
     if (unicode::plan_de_base(texte)) return true;
@@ -138,15 +141,31 @@ void Ecran::supprimer_dernier() {
     montrer_fin();
 }
 
-void Ecran::preparer_collage() {
-    tk::Resultat selection = interp_.appeler({CHEMIN, "selection", "present"});
-    if (!selection || *selection != "1") return;
-    // Nothing to paste, or a text that the field refuses: the selection
-    // stays, as the paste does nothing.
+bool Ecran::selection_detenue(const char* selection) const {
+    // Only its owner's list of forms: a few words, whatever it holds.
+    return static_cast<bool>(
+        interp_.appeler({"selection", "get", "-displayof", CHEMIN, "-selection", selection, "-type", "TARGETS"}));
+}
+
+bool Ecran::preparer_collage() {
     tk::Resultat colle = interp_.appeler({"::tk::GetSelection", CHEMIN, "CLIPBOARD"});
-    if (!colle || !unicode::plan_de_base(*colle)) return;
+    if (!colle) {
+        // An empty clipboard: nothing to paste, silently. A clipboard whose
+        // text the toolkit cannot receive (from about half a megabyte on:
+        // "selection property too large"): refused aloud, the field as it
+        // was, and the entry's own paste does not try again.
+        if (!selection_detenue("CLIPBOARD")) return true;
+        refuser();
+        return false;
+    }
+    // A text that the field refuses: the selection stays, as the paste
+    // does nothing (the check sounds the refusal).
+    if (!unicode::plan_de_base(*colle)) return true;
+    tk::Resultat selection = interp_.appeler({CHEMIN, "selection", "present"});
+    if (!selection || *selection != "1") return true;
     interp_.faire({CHEMIN, "icursor", "sel.first"});
     interp_.faire({CHEMIN, "delete", "sel.first", "sel.last"});
+    return true;
 }
 
 void Ecran::montrer_fin() {

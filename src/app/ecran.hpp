@@ -71,8 +71,13 @@ private:
     bool avant_touche(const std::vector<std::string>& args);
     // A paste into the field replaces the selection, as on other desktops
     // (Tk's own paste on X11 inserts at the cursor and keeps it). A paste
-    // that would be refused keeps the selection.
-    void preparer_collage();
+    // that would be refused keeps the selection. A clipboard that the
+    // toolkit cannot receive is refused with the error sound: false stops
+    // the entry's own paste.
+    bool preparer_collage();
+    // Whether some window holds X selection `selection` ("CLIPBOARD",
+    // "PRIMARY"), whether or not its content can be received.
+    bool selection_detenue(const char* selection) const;
     // Before and after the entry's own handling of a key press or a button
     // release: a text typed or pasted into the lone "0" replaces it, as the
     // keypad's keys do.

@@ -46,7 +46,9 @@ std::unique_ptr<Relais> Relais::demarrer(const std::string& programme) {
 }
 
 Relais::~Relais() {
-    fd_.fermer();
+    // Closing our end is what tells the helper to finish; the wait below is
+    // all that matters after it.
+    static_cast<void>(fd_.fermer());
     if (!fini_)
         while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
         }
@@ -57,7 +59,7 @@ bool Relais::lancer(const std::vector<std::string>& argv) {
         // Ended (killed, say) since the last message: a message sent now
         // would wait in the socket for nobody.
         fini_ = true;
-        fd_.fermer();
+        static_cast<void>(fd_.fermer());  // a socket nobody reads: nothing to lose
     }
     if (!fd_) {
         if (!fini_) fini_ = waitpid(pid_, nullptr, WNOHANG) == pid_;
@@ -79,7 +81,7 @@ bool Relais::lancer(const std::vector<std::string>& argv) {
             // The helper's end is closed (EPIPE, ECONNRESET…): it is gone,
             // or going. Stop asking it, and collect it if it has ended, so
             // that it does not stay defunct.
-            fd_.fermer();
+            static_cast<void>(fd_.fermer());  // its other end is closed already
             fini_ = waitpid(pid_, nullptr, WNOHANG) == pid_;
         }
         return false;

@@ -17,6 +17,17 @@ double HorlogeSysteme::maintenant() const {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
+double HorlogeSysteme::monotone() const {
+    timespec t{};
+    // CLOCK_BOOTTIME exists from Linux 2.6.39 on; steady_clock (the
+    // monotonic clock, which stops during a suspend) in case it fails.
+    if (clock_gettime(CLOCK_BOOTTIME, &t) != 0) {
+        using namespace std::chrono;
+        return duration<double>(steady_clock::now().time_since_epoch()).count();
+    }
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 HeureLocale HorlogeSysteme::locale() const {
     std::time_t t = std::time(nullptr);
     std::tm tm{};

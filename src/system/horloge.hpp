@@ -1,5 +1,6 @@
-// The wall clock, injectable so that the timekeeping logic can be tested
-// without real time passing.
+// The clocks, injectable so that the timekeeping logic can be tested
+// without real time passing: the wall clock for the time of day, and a
+// clock that never jumps for the lengths of time.
 #pragma once
 
 #include <string>
@@ -20,6 +21,11 @@ public:
     virtual ~Horloge() = default;
     // Seconds since the epoch; follows changes of the system clock.
     virtual double maintenant() const = 0;
+    // Seconds from an arbitrary origin on a clock that never jumps: a change
+    // of the system clock leaves it alone, while a suspend counts, as it
+    // does on the wall clock. Only differences of two readings mean
+    // anything.
+    virtual double monotone() const = 0;
     virtual HeureLocale locale() const = 0;
 };
 
@@ -28,10 +34,12 @@ public:
 // negative one shows as it stands ("123", "-5").
 std::string deux_chiffres(long long v);
 
-// The real wall clock (std::chrono::system_clock and the local time zone).
+// The real clocks: std::chrono::system_clock and the local time zone, and
+// CLOCK_BOOTTIME (CLOCK_MONOTONIC stops during a suspend).
 class HorlogeSysteme final : public Horloge {
 public:
     double maintenant() const override;
+    double monotone() const override;
     HeureLocale locale() const override;
 };
 

@@ -249,7 +249,7 @@ void AtSysteme::executer(std::vector<std::string> argv, std::string entree, bool
     ::fcntl(p.entree.get(), F_SETFL, O_NONBLOCK);
     if (p.sortie) ::fcntl(p.sortie.get(), F_SETFL, O_NONBLOCK);
     p.a_ecrire = std::move(entree);
-    p.debut = horloge_.maintenant();
+    p.debut = horloge_.monotone();
     courant_ = std::move(p);
     // The line goes into the pipe at once: a program closed right after
     // arming still leaves `at` its whole job.
@@ -307,7 +307,7 @@ std::optional<systeme::Resultat<AtSysteme::Sortie>> AtSysteme::fin_du_programme(
         lire_sortie(p);  // what it wrote just before its end
         return systeme::Resultat<Sortie>(Sortie{fin ? **fin : 0, std::move(p.lu)});
     }
-    if (horloge_.maintenant() - p.debut > DELAI_MAX_MS / 1000.0 || ++p.sondages > 4 * DELAI_MAX_MS / PERIODE_MS) {
+    if (horloge_.monotone() - p.debut > DELAI_MAX_MS / 1000.0 || ++p.sondages > 4 * DELAI_MAX_MS / PERIODE_MS) {
         ::kill(p.pid, SIGKILL);
         abandonnes_.ajouter(p.pid);
         return systeme::Resultat<Sortie>(

@@ -67,8 +67,8 @@ public:
 };
 
 // The real scheduler's tools, followed on short timers of `planificateur`.
-// Each program is given DELAI_MAX_MS by `horloge` (and, should the clock be
-// set back, four times as many polls); past that it is killed and the
+// Each program is given DELAI_MAX_MS on `horloge`'s clock that never jumps
+// (and at most four times as many polls); past that it is killed and the
 // request fails.
 class AtSysteme final : public ServiceAt {
 public:
@@ -103,7 +103,7 @@ private:
         std::string a_ecrire;
         std::string lu;
         int sondages = 0;
-        double debut = 0;  // when it was started, by the clock
+        double debut = 0;  // when it was started, on Horloge::monotone
         Suite suite;
     };
 

@@ -47,20 +47,20 @@ void Chronometre::chrono() {
     if (etat_.chrono_en_cours) {
         etat_.chrono_en_cours = false;
         annuler_et_oublier(planificateur_, etat_.chrono_job);
-        etat_.chrono_ecoule += horloge_.maintenant() - etat_.chrono_depart;
+        etat_.chrono_ecoule += horloge_.monotone() - etat_.chrono_depart;
         // The look is left as the ticks set it.
         affichage_.remplacer(lecture_chrono_pause(etat_.chrono_ecoule));
         return;
     }
     vue_.chrono_demarre();
     etat_.chrono_en_cours = true;
-    etat_.chrono_depart = horloge_.maintenant();
+    etat_.chrono_depart = horloge_.monotone();
     maj_chrono();  // the reading shows within the same press
 }
 
 void Chronometre::maj_chrono() {
     if (!etat_.chrono_en_cours) return;
-    const double e = etat_.chrono_ecoule + (horloge_.maintenant() - etat_.chrono_depart);
+    const double e = etat_.chrono_ecoule + (horloge_.monotone() - etat_.chrono_depart);
     affichage_.aspect_chrono();
     affichage_.remplacer(lecture_chrono(e));
     etat_.chrono_job = planificateur_.planifier(PERIODE_CHRONO_MS, [this] { maj_chrono(); });

@@ -1,7 +1,8 @@
 // The stopwatch: start, pause and continue, with tenths of a second, shown
-// as "⏱ MM:SS.t" in the display field. Every reading is computed from the
-// wall clock (accumulated time plus the current stretch), never by
-// counting ticks. The display's clear and reset stop it and zero it.
+// as "⏱ MM:SS.t" in the display field. Every reading is computed afresh
+// (accumulated time plus the current stretch) on the clock that never
+// jumps, never by counting ticks: a change of the system clock leaves it
+// alone. The display's clear and reset stop it and zero it.
 #pragma once
 
 #include <optional>
@@ -17,7 +18,7 @@ inline constexpr int PERIODE_CHRONO_MS = 100;
 
 struct EtatChrono {
     bool chrono_en_cours = false;
-    double chrono_depart = 0;  // wall-clock start of the current stretch
+    double chrono_depart = 0;  // start of the current stretch, on Horloge::monotone
     double chrono_ecoule = 0;  // finished stretches since the last reset
     std::optional<systeme::Job> chrono_job;  // latest scheduled tick
 };
@@ -26,8 +27,7 @@ struct EtatChrono {
 // = floor(e mod 60), tenths = the first decimal of e cut toward zero.
 std::string lecture_chrono(double e);
 // The pause's reading: the same, but the tenths come from the floored
-// e mod 1. Both agree for any e >= 0; they differ only for a negative
-// elapsed time, after the clock has been set back.
+// e mod 1. Both agree for any e >= 0, the only elapsed times there are.
 std::string lecture_chrono_pause(double e);
 
 // What the stopwatch needs of the window around it.

@@ -64,8 +64,12 @@ bool est_un_nombre(std::string_view champ) {
 std::int64_t duree_demandee(std::string_view champ, std::int64_t minuteur_duree) {
     std::u32string propre = texte_propre(champ);
     std::optional<std::int64_t> d;
-    // The stopwatch's reading is no duration: the stored one runs again.
-    if (champ.find("⏱") != std::string_view::npos) return minuteur_duree > 0 ? minuteur_duree : DUREE_DEFAUT;
+    // Neither the stopwatch's reading nor the countdown's own (a pause with
+    // less than a second left holds nothing, and leaves "⏳ 00.00" in the
+    // field) is a duration: the stored one runs again, as for an empty
+    // field, and stays stored.
+    if (champ.find("⏱") != std::string_view::npos || champ.find("⏳") != std::string_view::npos)
+        return minuteur_duree > 0 ? minuteur_duree : DUREE_DEFAUT;
     if (propre.find(U':') != std::u32string::npos)
         d = minutes_secondes(propre, U':');
     else if (propre.find(U'.') != std::u32string::npos)
@@ -135,7 +139,7 @@ void Minuteur::minuteur() {
     if (etat_.minuteur_restant > 0) {
         // Resume; the stored duration, the file and the button stay.
         etat_.minuteur_en_cours = true;
-        etat_.minuteur_fin = horloge_.maintenant() + static_cast<double>(etat_.minuteur_restant);
+        etat_.minuteur_fin = horloge_.monotone() + static_cast<double>(etat_.minuteur_restant);
         etat_.minuteur_restant = 0;
         maj_minuteur();
         return;
@@ -147,13 +151,13 @@ void Minuteur::suspendre() {
     if (!etat_.minuteur_en_cours) return;
     etat_.minuteur_en_cours = false;
     // Less than a second left, or past the end: nothing is held.
-    etat_.minuteur_restant = secondes_entieres(etat_.minuteur_fin - horloge_.maintenant());
+    etat_.minuteur_restant = secondes_entieres(etat_.minuteur_fin - horloge_.monotone());
     annuler_et_oublier(planificateur_, etat_.minuteur_job);
 }
 
 void Minuteur::nouveau_depart(std::int64_t duree) {
     etat_.minuteur_duree = duree;
-    etat_.minuteur_fin = horloge_.maintenant() + static_cast<double>(duree);
+    etat_.minuteur_fin = horloge_.monotone() + static_cast<double>(duree);
     etat_.minuteur_en_cours = true;
     sauvegarder_minuteur();
     vue_.creer_bouton_minuteur();
@@ -162,7 +166,7 @@ void Minuteur::nouveau_depart(std::int64_t duree) {
 }
 
 void Minuteur::maj_minuteur() {
-    const double restant = etat_.minuteur_fin - horloge_.maintenant();
+    const double restant = etat_.minuteur_fin - horloge_.monotone();
     if (!(restant > 0)) {
         etat_.minuteur_en_cours = false;
         annuler_et_oublier(planificateur_, etat_.minuteur_job);

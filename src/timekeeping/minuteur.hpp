@@ -1,7 +1,7 @@
 // The countdown timer: one button whose label shows the stored duration; a
 // press reads a duration from the display field (minutes.seconds,
 // minutes:seconds or seconds), pauses or resumes; the time left is written
-// every 500 ms, computed afresh from the wall clock; at the end the field
+// every 500 ms, computed afresh on the clock that never jumps; at the end the field
 // shows "Temps écoulé !" in the alert look with the alarm sound, and "0" in
 // the normal look 3 s later. The duration of the last new start is kept in
 // ~/.config/vornicelle/minuteur.cfg.
@@ -36,7 +36,7 @@ inline constexpr const char* TEXTE_FIN = "Temps écoulé !";
 
 struct EtatMinuteur {
     bool minuteur_en_cours = false;
-    double minuteur_fin = 0;             // wall-clock end time while running
+    double minuteur_fin = 0;             // end time while running, on Horloge::monotone
     std::int64_t minuteur_duree = 0;     // stored duration; <= 0: none stored
     std::int64_t minuteur_restant = 0;   // held for a resume; <= 0: nothing held
     std::optional<systeme::Job> minuteur_job;  // latest scheduled tick
@@ -51,7 +51,8 @@ bool est_un_nombre(std::string_view champ);
 // "m:s" or "m.s" (exactly two non-empty runs of digits, the seconds may
 // exceed 59), or plain seconds; with no digit, ":" or "." (or a lone "0"),
 // the stored duration when one is stored, else 195; the same for the
-// stopwatch's reading ("⏱"); 195 for anything else.
+// stopwatch's reading ("⏱") and the countdown's own ("⏳"); 195 for
+// anything else.
 std::int64_t duree_demandee(std::string_view champ, std::int64_t minuteur_duree);
 
 // The button label: D / 60 "." D % 60 on two digits, D being the stored

@@ -42,6 +42,27 @@ void dire_erreur_alarme(const std::string& raison) {
     std::fflush(stdout);
 }
 
+constexpr int MINUTES_PAR_JOUR = 24 * 60;
+// How far the wall clock may move on between two checks for an alarm
+// minute left behind to ring still: a minute skipped by a change of the
+// clock or a suspend rings late, the next day's does not.
+constexpr int FENETRE_MINUTES = 60;
+
+// The alarm minute is `minute` (of the day), or lies between the previous
+// check's minute and it, the wall clock having moved forward by at most
+// FENETRE_MINUTES. A clock set back has moved on by almost a day: only the
+// alarm minute itself rings then. A time that is not one never rings.
+bool minute_passee(std::optional<int> precedente, int minute, HeureReveil h) {
+    if (h.heure < 0 || h.heure > 23 || h.minute < 0 || h.minute > 59) return false;
+    const int alarme = h.heure * 60 + h.minute;
+    if (alarme == minute) return true;
+    if (!precedente) return false;
+    auto apres = [](int de, int a) { return ((a - de) % MINUTES_PAR_JOUR + MINUTES_PAR_JOUR) % MINUTES_PAR_JOUR; };
+    const int pas = apres(*precedente, minute);
+    const int jusqua_alarme = apres(*precedente, alarme);
+    return pas <= FENETRE_MINUTES && jusqua_alarme > 0 && jusqua_alarme <= pas;
+}
+
 }  // namespace
 
 std::string texte_heure_reveil(HeureReveil h, char separateur) {
@@ -150,6 +171,9 @@ void Reveil::reveil() {
     sauvegarder_reveil();
     vue_.creer_bouton_reveil();
     annuler_et_oublier(planificateur_, etat_.reveil_job);
+    // A new chain of checks: a minute passed before this arming is no
+    // minute skipped.
+    etat_.minute_verifiee.reset();
     verifier_reveil();
     // Armed for the current minute, it has just rung: the job handed over
     // would only ring again tomorrow, when `at` reaches that time.
@@ -159,7 +183,10 @@ void Reveil::reveil() {
 void Reveil::verifier_reveil() {
     if (!etat_.actif) return;
     systeme::HeureLocale maintenant = horloge_.locale();
-    if (maintenant.heure == etat_.heure.heure && maintenant.minute == etat_.heure.minute) {
+    const int minute = maintenant.heure * 60 + maintenant.minute;
+    const bool atteinte = minute_passee(etat_.minute_verifiee, minute, etat_.heure);
+    etat_.minute_verifiee = minute;
+    if (atteinte) {
         sonner();
         return;
     }

@@ -35,6 +35,8 @@ struct EtatReveil {
     bool actif = false;
     HeureReveil heure;
     std::optional<systeme::Job> reveil_job;  // the next check while armed
+    // The minute of the day (0 to 1439) at this arming's previous check.
+    std::optional<int> minute_verifiee;
     bool non_enregistre = false;     // the last save of the state file failed
     bool sans_tache_at = false;      // the job of the last save was not recorded by `at`
     unsigned sauvegardes = 0;        // saves so far: the hand-over of an older one no longer counts
@@ -87,7 +89,9 @@ public:
     // The alarm button's action: disarms when armed, else reads a time from
     // the display field and arms.
     void reveil();
-    // Rings in the alarm minute, otherwise checks again in a second.
+    // Rings in the alarm minute, or when the alarm minute was passed since
+    // the previous check (the wall clock set forward, or a suspend, by up
+    // to an hour); otherwise checks again in a second.
     void verifier_reveil();
     // Writes the state file; when armed, hands the job to `at`. A failure of
     // either is reported on standard output and, while the alarm stays armed,

@@ -65,9 +65,10 @@ attendre_boucle() {
     echouer "le programme ne revient pas à sa boucle d'événements"
 }
 
-# attendre_minuteries MS: waits until every timer of the program due within
-# MS ms from now has run: a timer of MS ms is set in the program's loop, and
-# Tcl runs timers in the order they fall due. Up to 10 s more; tells whether
+# attendre_minuteries MS: waits until a Tcl timer of MS ms, set in the
+# program's loop, has run. The program's own timers wake that loop on a clock
+# of their own (src/tk/minuterie.hpp), not as Tcl timers: one due well within
+# MS ms has run by then, so leave a margin. Up to 10 s more; tells whether
 # it ran.
 attendre_minuteries() {
     tk "set ::barriere_essai 0; after $1 {set ::barriere_essai 1}" >/dev/null

@@ -70,7 +70,8 @@ done
 ! grep -q '^\./usr/local' <<<"$contenu" || echouer "le paquet installe sous /usr/local"
 
 # Debian's build flags reached the binary: position-independent, full RELRO
-# (bindnow), fortified calls; stripped, its symbols in the -dbgsym package.
+# (bindnow), fortified calls, asserts off; stripped, its symbols in the
+# -dbgsym package.
 mkdir "$DOSSIER/deb"
 dpkg-deb -x "$deb" "$DOSSIER/deb"
 bin="$DOSSIER/deb/usr/bin/vornicelle"
@@ -78,6 +79,9 @@ readelf -h "$bin" | grep -q 'Type: *DYN' || echouer "binaire non PIE"
 readelf -lW "$bin" | grep -q GNU_RELRO || echouer "binaire sans RELRO"
 readelf -dW "$bin" | grep -Eq 'BIND_NOW|FLAGS_1.* NOW' || echouer "binaire sans bindnow"
 readelf --dyn-syms -W "$bin" | grep -q '__[a-z_]*_chk' || echouer "binaire sans fonctions fortifiées (_FORTIFY_SOURCE)"
+# Built with NDEBUG (debian/rules), as the tested release build: no assert
+# can abort the installed program.
+! readelf --dyn-syms -W "$bin" | grep -q '__assert_fail' || echouer "binaire construit sans NDEBUG : ses assert sont actifs"
 ! readelf -SW "$bin" | grep -Eq ' \.(symtab|debug_info) ' || echouer "binaire non épuré"
 symboles=$(dpkg-deb -c "$dbgsym" | awk '{print $NF}')
 grep -q '^\./usr/lib/debug/\.build-id/.*\.debug$' <<<"$symboles" || echouer "pas de symboles dans $(basename "$dbgsym")"

@@ -17,11 +17,18 @@
 
 namespace test {
 
+// `secondes` is time passing, which moves both clocks; `saut` sets the wall
+// clock forward or back alone, as a change of the system clock does. The
+// clock that never jumps has an origin of its own, far from the epoch, so
+// that a reading of one clock taken for the other shows.
 class HorlogeFixe final : public systeme::Horloge {
 public:
-    double maintenant() const override { return secondes; }
+    static constexpr double ORIGINE_MONOTONE = 1'699'990'000.0;
+    double maintenant() const override { return secondes + saut; }
+    double monotone() const override { return secondes - ORIGINE_MONOTONE; }
     systeme::HeureLocale locale() const override { return heure; }
     double secondes = 1'700'000'000.0;
+    double saut = 0;
     systeme::HeureLocale heure{};
 };
 

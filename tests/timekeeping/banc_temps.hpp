@@ -23,7 +23,11 @@ public:
     explicit HorlogeQuiAvance(HorlogeFixe& fixe) : fixe_(fixe) {}
     double maintenant() const override {
         fixe_.secondes += pas;
-        return fixe_.secondes;
+        return fixe_.maintenant();
+    }
+    double monotone() const override {
+        fixe_.secondes += pas;
+        return fixe_.monotone();
     }
     systeme::HeureLocale locale() const override { return fixe_.locale(); }
     double pas = 0;

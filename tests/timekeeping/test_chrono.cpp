@@ -44,7 +44,7 @@ TEST_F(BancTemps, EtatsDuChrono) {
     const double t0 = fixe.secondes;
     chrono.chrono();
     EXPECT_TRUE(c().chrono_en_cours);
-    EXPECT_NEAR(c().chrono_depart, t0, 1e-3);
+    EXPECT_NEAR(c().chrono_depart, fixe.monotone(), 1e-3);  // on the clock that never jumps
     EXPECT_EQ(ecran.contenu, "⏱ 00:00.0");
     EXPECT_EQ(ecran.justify, "center");
     EXPECT_EQ(ticks_chrono(), 1u);
@@ -102,17 +102,31 @@ TEST_F(BancTemps, CentMinutes) {
     EXPECT_EQ(ecran.contenu, "⏱ 100:00.1");
 }
 
-TEST_F(BancTemps, ChangementDHeureDeplaceLaLecture) {
+// The wall clock set forward an hour or back ten minutes, while the
+// stopwatch runs and while it is paused: the readings go on as if nothing
+// happened, and never go negative.
+TEST_F(BancTemps, ChangementDHeureSansEffetSurLeChrono) {
     horloge.pas = 1e-6;  // every reading comes a little after its moment
-    chrono.chrono();
-    planificateur.avancer(2000);
-    EXPECT_EQ(ecran.contenu, "⏱ 00:02.0");
-    fixe.secondes += 3600;
-    planificateur.avancer(100);
-    EXPECT_EQ(ecran.contenu, "⏱ 60:02.1");
-    fixe.secondes -= 3600;
-    planificateur.avancer(100);
-    EXPECT_EQ(ecran.contenu, "⏱ 00:02.2");
+    for (double saut : {3600.0, -600.0}) {
+        SCOPED_TRACE(saut);
+        reinitialiser();
+        chrono.chrono();
+        planificateur.avancer(2000);
+        EXPECT_EQ(ecran.contenu, "⏱ 00:02.0");
+        fixe.saut += saut;
+        planificateur.avancer(100);
+        EXPECT_EQ(ecran.contenu, "⏱ 00:02.1");
+        chrono.chrono();  // paused at 2.1 s
+        fixe.saut -= saut;
+        planificateur.avancer(5000);
+        chrono.chrono();  // continues
+        fixe.saut += saut;
+        planificateur.avancer(1000);
+        EXPECT_EQ(ecran.contenu, "⏱ 00:03.1");
+        chrono.chrono();
+        EXPECT_EQ(ecran.contenu, "⏱ 00:03.1");
+        fixe.saut -= saut;
+    }
 }
 
 TEST_F(BancTemps, AspectAlerteGardeSesCouleurs) {

@@ -83,8 +83,12 @@ TEST(Minuteur, TableDesDurees) {
         {"0", 42, 42},
         {"", 0, 195},
         {"Temps écoulé !", 30, 30},
-        {"⏳ 00.00", 30, 0},
-        {"⏳ 00.01", 30, 1},
+        // The countdown's own reading is no duration: the stored one runs
+        // again, as for an empty field.
+        {"⏳ 00.00", 30, 30},
+        {"⏳ 00.01", 30, 30},
+        {"⏳ 00.00", 0, 195},
+        {"⏳ 03.145", 42, 42},
         {"-3+4", 0, 34},  // only the digits, ":" and "." count
         // Decimal digits of any script (category Nd) count with their value;
         // other digit-like characters do not.
@@ -354,10 +358,15 @@ TEST_F(BancTemps, PauseSansSecondeEntiereNeGardeRien) {
     planificateur.avancer(10'000);
     EXPECT_EQ(ecran.contenu, "⏳ 00.00");
     EXPECT_TRUE(sons.joues.empty());  // no end follows
-    // The next press reads the reading as a new duration: 0 s.
+    // The next press is a new start, but the reading "00.00" is no duration
+    // of 0 s: the stored 2 s run, and stay stored.
     presser_minuteur(ecran.contenu);
+    EXPECT_TRUE(m().minuteur_en_cours);
+    EXPECT_EQ(m().minuteur_duree, 2);
+    EXPECT_EQ(ecran.contenu, "⏳ 00.02");
+    EXPECT_EQ(fichier(), "2");
+    planificateur.avancer(2000);
     EXPECT_EQ(ecran.contenu, "Temps écoulé !");
-    EXPECT_EQ(fichier(), "0");
 
     // Between the end time and the next tick.
     presser_minuteur("2");
@@ -369,8 +378,8 @@ TEST_F(BancTemps, PauseSansSecondeEntiereNeGardeRien) {
     EXPECT_EQ(sons.joues.size(), 1u);
 
     presser_minuteur("⏳ 00.01");
-    EXPECT_EQ(m().minuteur_duree, 1);
-    EXPECT_EQ(ecran.contenu, "⏳ 00.01");
+    EXPECT_EQ(m().minuteur_duree, 2);
+    EXPECT_EQ(ecran.contenu, "⏳ 00.02");
 }
 
 TEST_F(BancTemps, EffacerArreteEtRearme) {
@@ -411,16 +420,32 @@ TEST_F(BancTemps, EffacerSansDureeStockeeLaisseAuRepos) {
     EXPECT_EQ(boutons.size(), 1u);
 }
 
-TEST_F(BancTemps, ChangementDHeureDeplaceLaFin) {
-    presser_minuteur("195");
-    fixe.secondes -= 60;  // set back: a minute more
-    planificateur.avancer(500);
-    EXPECT_EQ(ecran.contenu, "⏳ 04.14");
-    fixe.secondes += 1000;  // set past the end
-    EXPECT_TRUE(sons.joues.empty());
-    planificateur.avancer(500);
-    EXPECT_EQ(ecran.contenu, "Temps écoulé !");
-    EXPECT_EQ(sons.joues, std::vector<std::string>{"alarme"});
+// The wall clock set back ten minutes or forward an hour, running and
+// paused: the countdown ends when its time is up, neither before nor after.
+TEST_F(BancTemps, ChangementDHeureSansEffetSurLeDecompte) {
+    for (double saut : {-600.0, 3600.0}) {
+        SCOPED_TRACE(saut);
+        sons.joues.clear();
+        reinitialiser();
+        presser_minuteur("60");
+        planificateur.avancer(1000);
+        fixe.saut += saut;
+        planificateur.avancer(500);
+        EXPECT_EQ(ecran.contenu, "⏳ 00.58");
+        presser_minuteur(ecran.contenu);  // paused, 58 s held
+        EXPECT_EQ(m().minuteur_restant, 58);
+        fixe.saut -= saut;
+        planificateur.avancer(3000);
+        presser_minuteur(ecran.contenu);  // resumed
+        fixe.saut += saut;
+        planificateur.avancer(57'500);
+        EXPECT_EQ(ecran.contenu, "⏳ 00.00");
+        EXPECT_TRUE(sons.joues.empty());
+        planificateur.avancer(500);
+        EXPECT_EQ(ecran.contenu, "Temps écoulé !");
+        EXPECT_EQ(sons.joues, std::vector<std::string>{"alarme"});
+        fixe.saut -= saut;
+    }
 }
 
 TEST_F(BancTemps, DureesImmenses) {
@@ -435,7 +460,8 @@ TEST_F(BancTemps, DureesImmenses) {
     EXPECT_EQ(ecran.contenu, "⏳ 16666666666.38");
     presser_minuteur(ecran.contenu);
     EXPECT_EQ(m().minuteur_restant, 999'999'999'998);
-    // A clock thrown far back while it runs: readings and the pause stay
+    // A reading thrown far back while it runs (no clock that never jumps
+    // does that, but a broken one might): readings and the pause stay
     // defined.
     presser_minuteur(ecran.contenu);
     fixe.secondes = -1e300;

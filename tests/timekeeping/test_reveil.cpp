@@ -267,6 +267,56 @@ TEST_F(ReveilTest, ArmerDansLaMinuteCouranteSonneDansLaMemePression) {
     EXPECT_EQ(affichage_.contenu, "\u23F0 09:07");
 }
 
+// The wall clock jumps between two checks (set by hand, or a suspend): an
+// alarm minute skipped by up to an hour rings once, late; a jump back rings
+// only in the alarm minute itself.
+TEST_F(ReveilTest, SautDHorlogeEntreDeuxVerifications) {
+    struct Cas {
+        int avant_h, avant_m, apres_h, apres_m;
+        const char* alarme;
+        bool sonne;
+    };
+    const Cas cas[] = {
+        {17, 2, 17, 7, "17.04", true},
+        {17, 2, 17, 3, "17.04", false},
+        {17, 2, 18, 2, "17.04", true},    // an hour on
+        {17, 2, 18, 3, "17.04", false},   // more: as if it were the next day's
+        {23, 58, 0, 3, "0.01", true},     // across midnight
+        {17, 10, 17, 0, "17.04", false},  // set back: the minute is still to come
+        {17, 5, 17, 4, "17.04", true},    // set back into the alarm minute
+        {17, 7, 17, 8, "17.04", false},   // armed after the minute: tomorrow's
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::to_string(c.avant_h) + ":" + std::to_string(c.avant_m) + " -> " +
+                     std::to_string(c.apres_h) + ":" + std::to_string(c.apres_m));
+        sons_.joues.clear();
+        horloge_.heure = {c.avant_h, c.avant_m, 1, 6, 1};
+        creer();
+        presser(c.alarme);
+        planificateur_.avancer(1000);
+        ASSERT_TRUE(reveil_->reveil_actif());
+        horloge_.heure = {c.apres_h, c.apres_m, 1, 6, 1};
+        planificateur_.avancer(1000);
+        EXPECT_EQ(sons_.joues.size(), c.sonne ? 1u : 0u);
+        EXPECT_EQ(reveil_->reveil_actif(), !c.sonne);
+        if (c.sonne) {
+            EXPECT_EQ(affichage_.contenu, "\u23F0 " + temps::texte_heure_reveil(reveil_->reveil_heure(), ':'));
+        }
+    }
+    // Set back ten minutes before it rang: it rings once, when the alarm
+    // minute comes round again.
+    sons_.joues.clear();
+    horloge_.heure = {17, 2, 1, 6, 1};
+    creer();
+    presser("17.04");
+    for (auto [h, m] : {std::pair{17, 3}, {16, 53}, {16, 59}, {17, 3}, {17, 4}, {17, 5}, {17, 4}}) {
+        horloge_.heure.heure = h;
+        horloge_.heure.minute = m;
+        planificateur_.avancer(1000);
+    }
+    EXPECT_EQ(sons_.joues, std::vector<std::string>{"alarme"});
+}
+
 TEST_F(ReveilTest, TexteInutilisableArmeLHeurePrecedente) {
     creer();
     presser("24.00");

@@ -1,7 +1,7 @@
 // The stopwatch and countdown buttons on the real window: their cells and
 // looks, their tooltips, the countdown button rebuilt at each new start,
 // presses by mouse, the display's reset, and a few seconds of the real
-// program's timers.
+// program's timers, with their order and cancellation rules.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app_fixture.hpp"
+#include "system/horloge.hpp"
 #include "tk/minuterie.hpp"
 
 namespace {
@@ -214,6 +215,35 @@ TEST_F(TempsReelTest, DecompteDUneSecondeJusquAuRetablissement) {
     EXPECT_EQ(texte(), "0");
     EXPECT_EQ(option_ecran("-bg"), "#DFFFE1");
     EXPECT_EQ(option_ecran("-justify"), "right");
+}
+
+// The program's timers on Tcl's loop (deadlines on CLOCK_BOOTTIME, woken by
+// a timerfd): equal deadlines run in the order they were planned; one that
+// an earlier one cancels does not run; one planned while others run waits
+// for the next turn, even at 0 ms; a timer never runs before its time.
+TEST_F(TempsReelTest, MinuterieOrdreEtAnnulation) {
+    std::vector<std::string> vus;
+    systeme::HorlogeSysteme horloge;
+    const double debut = horloge.monotone();
+    double vu_a = 0;
+    systeme::Job b{};
+    minuterie_.planifier(30, [&] {
+        vus.push_back("a");
+        vu_a = horloge.monotone();
+        minuterie_.annuler(b);
+    });
+    b = minuterie_.planifier(30, [&] { vus.push_back("b"); });
+    minuterie_.planifier(30, [&] {
+        vus.push_back("c");
+        minuterie_.planifier(0, [&] { vus.push_back("d"); });
+    });
+    const systeme::Job e = minuterie_.planifier(60, [&] { vus.push_back("e"); });
+    minuterie_.annuler(e);
+    minuterie_.annuler(e);  // cancelled twice: nothing more
+    boucle(300);
+    EXPECT_EQ(vus, (std::vector<std::string>{"a", "c", "d"}));
+    EXPECT_GE(vu_a - debut, 0.030);
+    EXPECT_EQ(minuterie_.en_attente(), 0u);
 }
 
 }  // namespace
