@@ -1,10 +1,25 @@
 #include "tk/session.hpp"
 
+#include <langinfo.h>
 #include <tk.h>
+
+#include <clocale>
+#include <cstring>
+#include <string_view>
 
 namespace tk {
 
-void initialiser(const char* argv0) { Tcl_FindExecutable(argv0); }
+// The headers of the version the build chose (VORNICELLE_TK), Tcl's and
+// Tk's alike.
+static_assert(std::string_view(TCL_VERSION) == VORNICELLE_TK && std::string_view(TK_VERSION) == VORNICELLE_TK);
+
+void initialiser(const char* argv0) {
+    // Tcl reads the locale here, and sets the character type from the
+    // environment; Tk's input method, opened later, reads it too.
+    Tcl_FindExecutable(argv0);
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0 && std::setlocale(LC_CTYPE, "C.UTF-8"))
+        Tcl_SetSystemEncoding(nullptr, "utf-8");
+}
 
 Session::Session(std::string_view nom) : ip_(Tcl_CreateInterp()), interp_(std::make_unique<Interp>(ip_)) {
     const std::string n(nom);

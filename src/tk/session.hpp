@@ -11,7 +11,10 @@
 namespace tk {
 
 // Tells Tcl where the running program is (for its encodings and library);
-// once, before the first Session.
+// once, before the first Session. Text is UTF-8 whatever the login's
+// locale: without one (no LANG, as on a minimal Debian), the character
+// type becomes C.UTF-8's, so that Tcl takes file names as UTF-8 (not
+// iso8859-1) and X's input method composes accented letters.
 void initialiser(const char* argv0);
 
 class Session {
