@@ -44,8 +44,10 @@ done
 [ $# -le 1 ] || usage
 [ $tk9 -eq 0 ] || [ "$version" = trixie ] || { echo "--tk9 : Tcl/Tk 9.0 n'est que dans trixie" >&2; exit 2; }
 # The options of both scripts, as the README gives them.
-options_run=$([ $tk9 -eq 1 ] && echo ' --tk9')
-options_test=$([ $tk9 -eq 1 ] && echo ' --tk9')$([ $rapide -eq 1 ] && echo ' --rapide')
+options_run=
+options_test=
+[ $tk9 -eq 0 ] || { options_run=' --tk9'; options_test=' --tk9'; }
+[ $rapide -eq 0 ] || options_test+=' --rapide
 [ "$(id -u)" -eq 0 ] || { echo "machine_neuve.sh doit tourner en root (debootstrap, chroot, montages)." >&2; exit 1; }
 
 base=${1:-$(mktemp -d /var/tmp/vornicelle-neuve-XXXXXX)}
