@@ -47,7 +47,7 @@ done
 options_run=
 options_test=
 [ $tk9 -eq 0 ] || { options_run=' --tk9'; options_test=' --tk9'; }
-[ $rapide -eq 0 ] || options_test+=' --rapide
+[ $rapide -eq 0 ] || options_test+=' --rapide'
 [ "$(id -u)" -eq 0 ] || { echo "machine_neuve.sh doit tourner en root (debootstrap, chroot, montages)." >&2; exit 1; }
 
 base=${1:-$(mktemp -d /var/tmp/vornicelle-neuve-XXXXXX)}
