@@ -176,7 +176,7 @@ etape "racine prête : $(. "$R/etc/os-release" && echo "$PRETTY_NAME"), $(chroot
 # what is committed.
 git -C "$racine" bundle create "$R/var/tmp/vornicelle.bundle" HEAD >"$journaux/bundle.log" 2>&1
 commit=$(git -C "$racine" rev-parse --short HEAD)
-en_utilisateur "$R" "git clone -q -c advice.detachedHead=false /var/tmp/vornicelle.bundle ~/vornicelle"
+en_utilisateur "$R" "git -c init.defaultBranch=main clone -q -c advice.detachedHead=false /var/tmp/vornicelle.bundle ~/vornicelle"
 etape "clone de $commit dans /home/$UTILISATEUR/vornicelle"
 
 # An X server for the run command's window; the root's programs reach it
