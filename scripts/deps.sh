@@ -1,12 +1,15 @@
 #!/bin/bash
 # Installs, from Debian's packages, what the machine does not have yet, then
 # checks that everything the commands use is really there.
-#   deps.sh          everything: building, running, the tests, fuzzing, packaging
-#   deps.sh lancer   only what building and running the program need
+#   deps.sh [--tk9]          everything: building, running, the tests, fuzzing, packaging
+#   deps.sh lancer [--tk9]   only what building and running the program need
+#     --tk9   Tcl/Tk 9.0's headers and libraries too (Debian 13 and later)
 # apt-get runs as root: through sudo when this script is not run as root.
-# Checked on a minimal Debian 12 (debootstrap --variant=minbase) by
-# scripts/machine_neuve.sh. Each list is an array: add a package on a line of
-# its own, and what it brings to the checks below.
+# Every name is one that Debian 12 (bookworm) and Debian 13 (trixie) both
+# have, checked on minimal roots of each (debootstrap --variant=minbase) by
+# scripts/machine_neuve.sh: no name with a version that one of them lacks
+# (libclang-rt-dev, not libclang-rt-14-dev). Each list is an array: add a
+# package on a line of its own, and what it brings to the checks below.
 set -euo pipefail
 
 LANCER=(
@@ -20,7 +23,7 @@ LANCER=(
   tk8.6 sox at alsa-utils xdg-utils fonts-dejavu-core fonts-dejavu-extra fonts-symbola fonts-liberation2
 )
 TESTS=(
-  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev libbenchmark-dev clang libclang-rt-dev
   # the start-up benchmark's X client (and its test)
   libxdamage-dev
   # an X server, clicks and keys, wish (the tests' probe into the window),
@@ -39,20 +42,37 @@ TESTS=(
 # program and the tests call: checked after installing.
 MODULES_LANCER=(gmp gmpxx mpfr icu-uc tcl tcl8.6 tk8.6 x11 xft fontconfig atk atk-bridge-2.0 gio-2.0)
 MODULES_TESTS=(gtest benchmark xdamage)
+# Tcl/Tk 9.0, beside 8.6 (the build takes one of them, VORNICELLE_TK).
+# tcl9.0.pc requires libtommath and zlib (Requires.private, which pkg-config
+# wants present even for the compiler flags) without tcl9.0-dev depending
+# on their -dev packages.
+TK9=(tcl9.0-dev tk9.0-dev libtommath-dev zlib1g-dev)
+MODULES_TK9=(tcl9.0 tk9.0)
 OUTILS_LANCER=(cmake make cc c++ pkg-config gzip play at aplay xdg-open)
 OUTILS_TESTS=(Xvfb xauth xdotool xclip setxkbmap xmodmap setpriv wish xrdb xwininfo desktop-file-validate appstreamcli xmllint
   man groff mandoc rsvg-convert import identify clang clang++ atq atrm faketime
   dpkg-buildpackage dpkg-deb dh lintian dbus-run-session gdbus /usr/libexec/at-spi-bus-launcher)
 
-case "${1:-tout}" in
+mode=tout
+tk9=0
+for a in "$@"; do
+  case "$a" in
+    lancer | tout) mode=$a ;;
+    --tk9) tk9=1 ;;
+    *) echo "usage : $0 [lancer] [--tk9]" >&2; exit 2 ;;
+  esac
+done
+case "$mode" in
   lancer)
     PAQUETS=("${LANCER[@]}"); MODULES=("${MODULES_LANCER[@]}"); OUTILS=("${OUTILS_LANCER[@]}") ;;
   tout)
     PAQUETS=("${LANCER[@]}" "${TESTS[@]}")
     MODULES=("${MODULES_LANCER[@]}" "${MODULES_TESTS[@]}")
     OUTILS=("${OUTILS_LANCER[@]}" "${OUTILS_TESTS[@]}") ;;
-  *) echo "usage : $0 [lancer]" >&2; exit 2 ;;
 esac
+if [ $tk9 -eq 1 ]; then
+  PAQUETS+=("${TK9[@]}"); MODULES+=("${MODULES_TK9[@]}")
+fi
 
 manquants=()
 for p in "${PAQUETS[@]}"; do
@@ -67,6 +87,11 @@ if [ ${#manquants[@]} -gt 0 ]; then
     SUDO=(sudo)
   fi
   "${SUDO[@]}" apt-get update -qq
+  if [ $tk9 -eq 1 ] && ! apt-cache show --no-all-versions tcl9.0-dev tk9.0-dev >/dev/null 2>&1; then
+    echo "Tcl/Tk 9.0 (tcl9.0-dev, tk9.0-dev) n'est pas dans les paquets de cette Debian ($(. /etc/os-release && echo "$PRETTY_NAME")) :" \
+      "il est dans Debian 13 (trixie) et les suivantes." >&2
+    exit 1
+  fi
   "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -qq --no-install-recommends "${manquants[@]}"
 fi

@@ -1,8 +1,10 @@
 #!/bin/bash
 # The README's promise, checked on a fresh machine. In a minimal Debian 12
-# (debootstrap --variant=minbase bookworm) holding only sudo, git and
+# or 13 (debootstrap --variant=minbase) holding only sudo, git and
 # ca-certificates, an ordinary user "essai" with sudo clones this
-# repository's HEAD (what is committed, nothing else) and runs, as themself:
+# repository's HEAD (what is committed, nothing else) and runs, logged in
+# with "su - essai" as a newcomer would (no LANG: a minimal Debian sets no
+# locale, and this script sets none):
 #   bash scripts/run.sh    the window must show, in an X server started here
 #   bash scripts/test.sh   its last line must say that no test failed
 # Then, in that clone, the README's package command (dpkg-buildpackage) and
@@ -11,8 +13,11 @@
 # packages), started, and purged with what it pulled in, and must leave no
 # package and no file behind.
 #
-#   scripts/machine_neuve.sh [--rapide] [--garder] [DOSSIER]
+#   scripts/machine_neuve.sh [--rapide] [--tk9] [--garder] [VERSION] [DOSSIER]
+#     VERSION   bookworm (Debian 12) or trixie (Debian 13, the default)
 #     --rapide  test.sh --rapide (the normal build only) instead of the full run
+#     --tk9     run.sh --tk9 and test.sh --tk9 (Tcl/Tk 9.0; trixie only), and
+#               no package steps (the package is built on 8.6)
 #     --garder  keep the two roots (several GB) after the run
 #     DOSSIER   where the roots and the logs go (default: a new /var/tmp/vornicelle-neuve-*)
 #
@@ -22,15 +27,27 @@ set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 rapide=0
 garder=0
+tk9=0
+version=trixie
+usage() { echo "usage : $0 [--rapide] [--tk9] [--garder] [bookworm|trixie] [DOSSIER]" >&2; exit 2; }
 while [ $# -gt 0 ]; do
   case "$1" in
     --rapide) rapide=1 ;;
+    --tk9) tk9=1 ;;
     --garder) garder=1 ;;
-    -*) echo "usage : $0 [--rapide] [--garder] [DOSSIER]" >&2; exit 2 ;;
+    bookworm | trixie) version=$1 ;;
+    -*) usage ;;
     *) break ;;
   esac
   shift
 done
+[ $# -le 1 ] || usage
+[ $tk9 -eq 0 ] || [ "$version" = trixie ] || { echo "--tk9 : Tcl/Tk 9.0 n'est que dans trixie" >&2; exit 2; }
+# The options of both scripts, as the README gives them.
+options_run=
+options_test=
+[ $tk9 -eq 0 ] || { options_run=' --tk9'; options_test=' --tk9'; }
+[ $rapide -eq 0 ] || options_test+=' --rapide'
 [ "$(id -u)" -eq 0 ] || { echo "machine_neuve.sh doit tourner en root (debootstrap, chroot, montages)." >&2; exit 1; }
 
 base=${1:-$(mktemp -d /var/tmp/vornicelle-neuve-XXXXXX)}
@@ -53,25 +70,27 @@ if [ ${#outils[@]} -gt 0 ]; then
     { tail -n 20 "$journaux/hote-apt.log" >&2; echouer "apt-get install ${outils[*]}"; }
 fi
 
-# The Debian mirror of this machine's apt: the first source of the bookworm
-# suite, in deb822 form (sources.list.d/*.sources) or one-line form.
+# The Debian mirror of this machine's apt: the first source of its own
+# release's suite, in deb822 form (sources.list.d/*.sources) or one-line
+# form. Any Debian mirror carries both releases.
+suite_hote=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 lire_miroir() {
   local f
   for f in /etc/apt/sources.list.d/*.sources; do
     [ -f "$f" ] || continue
-    awk 'BEGIN { RS = ""; FS = "\n" }
+    awk -v suite="$suite_hote" 'BEGIN { RS = ""; FS = "\n" }
          { uris = ""; suites = ""
            for (i = 1; i <= NF; i++) {
              if ($i ~ /^URIs:/) { uris = $i; sub(/^URIs:[ \t]*/, "", uris) }
              if ($i ~ /^Suites:/) { suites = " " $i " "; sub(/^ Suites:/, "", suites) }
            }
-           if (suites ~ /[ \t]bookworm[ \t]/ && uris != "") { split(uris, u, /[ \t]+/); print u[1]; exit } }' "$f"
+           if (index(suites, " " suite " ") && uris != "") { split(uris, u, /[ \t]+/); print u[1]; exit } }' "$f"
   done
   { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true; } |
-    sed -nE 's/^deb[ \t]+(\[[^]]*\][ \t]+)?([^ \t]+)[ \t]+bookworm[ \t].*/\2/p'
+    sed -nE "s/^deb[ \t]+(\[[^]]*\][ \t]+)?([^ \t]+)[ \t]+$suite_hote[ \t].*/\2/p"
 }
 miroir=$(lire_miroir | head -n 1) || true
-[ -n "$miroir" ] || echouer "aucune source bookworm dans /etc/apt/sources.list{,.d/}"
+[ -n "$miroir" ] || echouer "aucune source ${suite_hote:-de cette Debian} dans /etc/apt/sources.list{,.d/}"
 
 # Mounts, processes and the X server are undone on every exit. Each command
 # run in a root has a process group of its own (setsid), stopped whole.
@@ -105,13 +124,12 @@ monter() {
   mount -t tmpfs -o mode=1777 tmp "$r/tmp"; montages+=("$r/tmp")
   cp /etc/resolv.conf "$r/etc/resolv.conf"
 }
-# en_fond ROOT COMMAND: starts COMMAND in ROOT as the user, in a login-like
-# environment and a process group of its own; its pid is in $lanceur.
+# en_fond ROOT COMMAND: starts COMMAND in ROOT as the user, logged in with
+# "su -" (the login's own environment: no LANG on a minimal Debian; DISPLAY
+# alone is handed on), in a process group of its own; its pid is in $lanceur.
 en_fond() {
   local r=$1; shift
-  setsid chroot "$r" runuser -u "$UTILISATEUR" -- env -i HOME="/home/$UTILISATEUR" USER="$UTILISATEUR" \
-    LOGNAME="$UTILISATEUR" SHELL=/bin/bash LANG=C.UTF-8 PATH=/usr/local/bin:/usr/bin:/bin \
-    ${DISPLAY:+DISPLAY=$DISPLAY} bash -c "$1" &
+  setsid chroot "$r" su - "$UTILISATEUR" ${DISPLAY:+--whitelist-environment=DISPLAY} -c "$1" </dev/null &
   lanceur=$!
   groupes+=("$lanceur")
 }
@@ -143,8 +161,8 @@ decrire_fenetre() {
   echo "fenêtre « $(xdotool getwindowname "$f") », ${geo} pixels (capture : $png)"
 }
 
-etape "debootstrap --variant=minbase bookworm depuis $miroir dans $base"
-debootstrap --variant=minbase --include=sudo,git,ca-certificates bookworm "$base/minbase" "$miroir" \
+etape "debootstrap --variant=minbase $version depuis $miroir dans $base"
+debootstrap --variant=minbase --include=sudo,git,ca-certificates "$version" "$base/minbase" "$miroir" \
   >"$journaux/debootstrap.log" 2>&1 || { tail -n 20 "$journaux/debootstrap.log" >&2; echouer debootstrap; }
 cp -a "$base/minbase" "$base/racine"
 cp -a "$base/minbase" "$base/racine2"
@@ -152,13 +170,13 @@ rm -rf --one-file-system "$base/minbase"
 R=$base/racine
 monter "$R"
 nouvel_utilisateur "$R"
-etape "racine prête : $(chroot "$R" dpkg-query -W -f='.\n' | wc -l) paquets, utilisateur $UTILISATEUR (sudo)"
+etape "racine prête : $(. "$R/etc/os-release" && echo "$PRETTY_NAME"), $(chroot "$R" dpkg-query -W -f='.\n' | wc -l) paquets, utilisateur $UTILISATEUR (sudo), LANG « $(en_utilisateur "$R" 'echo "${LANG:-}"') »"
 
 # A clean clone of HEAD, through a bundle: nothing of this work tree but
 # what is committed.
 git -C "$racine" bundle create "$R/var/tmp/vornicelle.bundle" HEAD >"$journaux/bundle.log" 2>&1
 commit=$(git -C "$racine" rev-parse --short HEAD)
-en_utilisateur "$R" "git clone -q -c advice.detachedHead=false /var/tmp/vornicelle.bundle ~/vornicelle"
+en_utilisateur "$R" "git -c init.defaultBranch=main clone -q -c advice.detachedHead=false /var/tmp/vornicelle.bundle ~/vornicelle"
 etape "clone de $commit dans /home/$UTILISATEUR/vornicelle"
 
 # An X server for the run command's window; the root's programs reach it
@@ -173,9 +191,9 @@ done
 export DISPLAY=":$numero"
 
 # 1. bash scripts/run.sh, as the user, until its window shows.
-etape "bash scripts/run.sh (en $UTILISATEUR)"
+etape "bash scripts/run.sh$options_run (en $UTILISATEUR)"
 t=$SECONDS
-en_fond "$R" 'cd ~/vornicelle && echo $$ >/tmp/run.pid && exec bash scripts/run.sh' >"$journaux/run.log" 2>&1
+en_fond "$R" "cd ~/vornicelle && echo \$\$ >/tmp/run.pid && exec bash scripts/run.sh$options_run" >"$journaux/run.log" 2>&1
 if ! fenetre=$(attendre_fenetre "$lanceur"); then
   tail -n 40 "$journaux/run.log" >&2
   echouer "scripts/run.sh s'est arrêté sans montrer de fenêtre (journal : $journaux/run.log)"
@@ -189,16 +207,20 @@ wait "$lanceur" 2>/dev/null || true
 
 # 2. bash scripts/test.sh, as the user.
 unset DISPLAY
-etape "bash scripts/test.sh$([ $rapide -eq 1 ] && echo ' --rapide') (en $UTILISATEUR)"
+etape "bash scripts/test.sh$options_test (en $UTILISATEUR)"
 t=$SECONDS
 statut=0
-en_utilisateur "$R" "cd ~/vornicelle && bash scripts/test.sh $([ $rapide -eq 1 ] && echo --rapide)" \
+en_utilisateur "$R" "cd ~/vornicelle && bash scripts/test.sh$options_test" \
   >"$journaux/test.log" 2>&1 || statut=$?
 sed -n '/^\(Tests sautés\|Échecs\|Total:\)/,$p' "$journaux/test.log"
 total=$(tail -n 1 "$journaux/test.log")
 etape "test.sh : « $total », statut $statut, après $((SECONDS - t)) s"
 [ "$statut" -eq 0 ] || echouer "scripts/test.sh (journal : $journaux/test.log)"
 grep -Eq '^Total: [0-9]+ passed, 0 failed, [0-9]+ skipped$' <<<"$total" || echouer "dernière ligne inattendue"
+if [ $tk9 -eq 1 ]; then
+  etape "machine neuve ($version, Tcl/Tk 9.0) : tout est passé (journaux : $journaux)"
+  exit 0
+fi
 
 # 3. The README's package command, then lintian on what it built.
 etape "dpkg-buildpackage -us -uc -b (en $UTILISATEUR)"
@@ -207,6 +229,13 @@ en_utilisateur "$R" 'cd ~/vornicelle && dpkg-buildpackage -us -uc -b' >"$journau
   { tail -n 30 "$journaux/paquet.log" >&2; echouer "dpkg-buildpackage (journal : $journaux/paquet.log)"; }
 deb=$(cd "$R/home/$UTILISATEUR" && ls vornicelle_*.deb)
 etape "paquets : $(cd "$R/home/$UTILISATEUR" && ls ./*.deb | tr '\n' ' '), après $((SECONDS - t)) s"
+# What the package build leaves in the clone is ignored by git.
+en_utilisateur "$R" 'cd ~/vornicelle && git status --porcelain --untracked-files=all' >"$journaux/git-status.log" 2>&1
+[ ! -s "$journaux/git-status.log" ] || echouer "git status après dpkg-buildpackage :"$'\n'"$(head -n 20 "$journaux/git-status.log")"
+if grep -q 'dpkg-shlibdeps: warning' "$journaux/paquet.log"; then
+  echouer "avertissement de dpkg-shlibdeps : $(grep 'dpkg-shlibdeps: warning' "$journaux/paquet.log")"
+fi
+etape "git status : rien de nouveau ; dpkg-shlibdeps : aucun avertissement"
 en_utilisateur "$R" 'cd ~ && lintian vornicelle_*.changes' >"$journaux/lintian.log" 2>&1 || true
 etape "lintian : $(grep -c '^[EW]:' "$journaux/lintian.log" || true) ligne(s) E:/W:"
 sed 's/^/  /' "$journaux/lintian.log"
@@ -250,4 +279,4 @@ restes=$(diff "$journaux/avant.paquets" "$journaux/apres.paquets"; diff "$journa
 [ -z "$restes" ] || echouer "reste après apt-get purge --autoremove :"$'\n'"$restes"
 etape "apt-get purge --autoremove vornicelle : mêmes $(wc -l <"$journaux/avant.paquets") paquets et $(wc -l <"$journaux/avant.fichiers") fichiers qu'avant"
 
-etape "machine neuve : tout est passé (journaux : $journaux)"
+etape "machine neuve ($version) : tout est passé (journaux : $journaux)"

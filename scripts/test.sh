@@ -4,15 +4,26 @@
 # UndefinedBehaviorSanitizer, then a short fuzzing pass. Every stage runs,
 # whatever the one before gave; the script fails if any test failed.
 #   --rapide   the normal build only (no package test, no sanitizers, no fuzzing)
+#   --tk9      on Tcl/Tk 9.0 instead of 8.6 (Debian 13 and later), in build
+#              folders of their own (build-test-tk9, build-asan-tk9)
 # Meant to be run as yourself: the package test installs through sudo.
 # The last line is "Total: N passed, N failed, N skipped"; a skipped test
 # (it needs root, or a tool the machine lacks) is never counted as passed.
 set -uo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 rapide=0
-[ "${1:-}" = "--rapide" ] && rapide=1
+tk9=()
+suffixe=
+version_tk=8.6
+for a in "$@"; do
+  case "$a" in
+    --rapide) rapide=1 ;;
+    --tk9) tk9=(--tk9); suffixe=-tk9; version_tk=9.0 ;;
+    *) echo "usage : $0 [--rapide] [--tk9]" >&2; exit 2 ;;
+  esac
+done
 
-bash "$racine/scripts/deps.sh" || { echo "Total: 0 passed, 1 failed, 0 skipped"; exit 1; }
+bash "$racine/scripts/deps.sh" "${tk9[@]}" || { echo "Total: 0 passed, 1 failed, 0 skipped"; exit 1; }
 jobs=$(nproc)
 
 passes=0
@@ -49,10 +60,11 @@ compter() {
 
 construire_et_tester() {
   local dossier=$1; shift
-  if ! configurer "$dossier" "$@" || ! cmake --build "$dossier" -j"$jobs"; then
+  if ! configurer "$dossier" -DVORNICELLE_TK=$version_tk "$@" || ! cmake --build "$dossier" -j"$jobs"; then
     echecs=$((echecs + 1)); noms_echecs+=("construction de $(basename "$dossier")")
     return
   fi
+  grep -m1 -o 'Tcl [0-9.]* and Tk [0-9.]*' "$dossier/configure.log" || true
   ctest --test-dir "$dossier" --output-on-failure -j"$jobs" | tee "$dossier/ctest.log"
   if ! grep -q 'tests failed out of' "$dossier/ctest.log"; then
     echecs=$((echecs + 1)); noms_echecs+=("ctest de $(basename "$dossier")")
@@ -61,7 +73,7 @@ construire_et_tester() {
 }
 
 echo "=== Tests ==="
-construire_et_tester "$racine/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNICELLE_BENCH=ON \
+construire_et_tester "$racine/build-test$suffixe" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNICELLE_BENCH=ON \
   -DVORNICELLE_TEST_PAQUET=$((1 - rapide))
 
 if [ $rapide -eq 0 ]; then
@@ -69,7 +81,7 @@ if [ $rapide -eq 0 ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS=suppressions="$racine/tests/lsan.supp":print_suppressions=0
-  construire_et_tester "$racine/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVORNICELLE_SANITIZE=ON -DVORNICELLE_BENCH=OFF
+  construire_et_tester "$racine/build-asan$suffixe" -DCMAKE_BUILD_TYPE=Debug -DVORNICELLE_SANITIZE=ON -DVORNICELLE_BENCH=OFF
 
   echo "=== Fuzzing court ==="
   # One line per fuzz target ("fuzz_evaluer: ok"); a failed build gives none.

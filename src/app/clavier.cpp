@@ -4,6 +4,7 @@
 
 #include "app/ecran.hpp"
 #include "look/polices.hpp"
+#include "tk/keysym.hpp"
 #include "widgets/bouton_degrade.hpp"
 
 namespace app {
@@ -34,10 +35,11 @@ void Clavier::creer_pave() {
 
 void Clavier::lier_clavier() {
     std::string nom = interp_.commande_de(".", [this](const std::vector<std::string>& args) {
-        if (args.size() == 2) calculatrice_.clavier(args[0], args[1] == Ecran::CHEMIN);
+        if (args.size() == 2) calculatrice_.clavier(tk::nom_keysym(args[0]), args[1] == Ecran::CHEMIN);
     });
-    // Only our own command name and Tk's %K and %W go into the script.
-    interp_.faire({"bind", ".", "<Key>", nom + " %K %W"});
+    // Only our own command name and Tk's %N and %W go into the script: the
+    // keysym's number, named as X names it (Tk 9.0's %K says "+", not "plus").
+    interp_.faire({"bind", ".", "<Key>", nom + " %N %W"});
 }
 
 }  // namespace app

@@ -23,7 +23,9 @@ namespace app {
 // string and, later, the toolkit's memory. So such a character never gets
 // in: every insert, whoever makes it, is checked before Tk touches the
 // text, and one that holds such a character is refused whole, with the
-// error sound, leaving the field as it was.
+// error sound, leaving the field as it was. Tk 9.0 keeps such a character
+// whole, but the field refuses it there too: one program, whichever Tk it
+// is built on.
 class Ecran final : public noyau::Champ {
 public:
     static constexpr const char* CHEMIN = ".ecran";

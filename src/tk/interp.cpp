@@ -7,6 +7,7 @@
 #include <tk.h>
 
 #include "system/signaler.hpp"
+#include "tk/tcl_versions.hpp"
 
 namespace tk {
 namespace {
@@ -18,7 +19,7 @@ struct Rappel {
 };
 
 // Takes back what creer_commande handed to Tcl, and frees it.
-void liberer_rappel(char* p) { std::unique_ptr<Rappel> r(reinterpret_cast<Rappel*>(p)); }
+void liberer_rappel(BlocTcl p) { std::unique_ptr<Rappel> r(static_cast<Rappel*>(static_cast<void*>(p))); }
 
 int trampoline(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[]) {
     auto* r = static_cast<Rappel*>(cd);
@@ -28,7 +29,7 @@ int trampoline(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[]) {
         std::vector<std::string> args;
         args.reserve(static_cast<size_t>(objc > 0 ? objc - 1 : 0));
         for (int i = 1; i < objc; ++i) {
-            int n = 0;
+            Tcl_Size n = 0;
             const char* s = Tcl_GetStringFromObj(objv[i], &n);
             args.push_back(vers_utf8(s, n));
         }
@@ -75,7 +76,7 @@ std::pair<bool, Objet> executer(Tcl_Interp* ip, const std::vector<Objet>& mots) 
     objv.reserve(mots.size());
     for (const auto& m : mots) objv.push_back(m.get());
     Tcl_Preserve(ip);
-    int code = Tcl_EvalObjv(ip, static_cast<int>(objv.size()), objv.data(), TCL_EVAL_GLOBAL);
+    int code = Tcl_EvalObjv(ip, static_cast<Tcl_Size>(objv.size()), objv.data(), TCL_EVAL_GLOBAL);
     std::pair<bool, Objet> r{code == TCL_OK, Objet(Tcl_GetObjResult(ip))};
     Tcl_ResetResult(ip);
     Tcl_Release(ip);

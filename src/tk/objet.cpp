@@ -1,6 +1,6 @@
 #include "tk/objet.hpp"
 
-#include <tcl.h>
+#include "tk/tcl_versions.hpp"
 
 namespace tk {
 namespace {
@@ -34,26 +34,26 @@ Objet::~Objet() {
 Objet Objet::entier(long valeur) { return Objet(Tcl_NewLongObj(valeur)); }
 Objet Objet::reel(double valeur) { return Objet(Tcl_NewDoubleObj(valeur)); }
 
-std::string vers_utf8(const char* interne, int longueur) {
+std::string vers_utf8(const char* interne, std::ptrdiff_t longueur) {
     DString ds;
-    Tcl_UtfToExternalDString(encodage_utf8(), interne, longueur, &ds.ds);
+    Tcl_UtfToExternalDString(encodage_utf8(), interne, static_cast<Tcl_Size>(longueur), &ds.ds);
     return ds.str();
 }
 
 std::string depuis_utf8(std::string_view utf8) {
     DString ds;
-    Tcl_ExternalToUtfDString(encodage_utf8(), utf8.data(), static_cast<int>(utf8.size()), &ds.ds);
+    Tcl_ExternalToUtfDString(encodage_utf8(), utf8.data(), static_cast<Tcl_Size>(utf8.size()), &ds.ds);
     return ds.str();
 }
 
 Objet Objet::texte(std::string_view utf8) {
     std::string interne = depuis_utf8(utf8);
-    return Objet(Tcl_NewStringObj(interne.data(), static_cast<int>(interne.size())));
+    return Objet(Tcl_NewStringObj(interne.data(), static_cast<Tcl_Size>(interne.size())));
 }
 
 std::string Objet::utf8() const {
     if (!p_) return {};
-    int n = 0;
+    Tcl_Size n = 0;
     const char* s = Tcl_GetStringFromObj(p_, &n);
     return vers_utf8(s, n);
 }
@@ -71,7 +71,7 @@ std::optional<double> Objet::en_reel() const {
 }
 
 std::optional<std::vector<Objet>> Objet::en_liste() const {
-    int n = 0;
+    Tcl_Size n = 0;
     Tcl_Obj** elements = nullptr;
     if (!p_ || Tcl_ListObjGetElements(nullptr, p_, &n, &elements) != TCL_OK) return std::nullopt;
     return std::vector<Objet>(elements, elements + n);

@@ -3,6 +3,7 @@
 // beyond U+FFFF as surrogate pairs).
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -46,7 +47,7 @@ private:
 };
 
 // Tcl internal form <-> UTF-8.
-std::string vers_utf8(const char* interne, int longueur = -1);
+std::string vers_utf8(const char* interne, std::ptrdiff_t longueur = -1);
 std::string depuis_utf8(std::string_view utf8);
 
 }  // namespace tk

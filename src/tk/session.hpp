@@ -19,7 +19,10 @@ public:
     // A fresh interpreter named `nom` (Tk names the application and the
     // main window's class after it), with Tcl and Tk loaded and no script
     // arguments. When either fails to load (no display, say), ok() is false
-    // and erreur() holds the reason.
+    // and erreur() holds the reason. Text is UTF-8 whatever the login's
+    // locale: without one (no LANG, as on a minimal Debian), the character
+    // type becomes C.UTF-8's, so that Tcl takes file names as UTF-8 (not
+    // iso8859-1) and X's input method composes as in a UTF-8 locale.
     explicit Session(std::string_view nom);
     ~Session();
     Session(const Session&) = delete;

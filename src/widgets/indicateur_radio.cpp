@@ -109,7 +109,11 @@ std::string image_indicateur(const tk::Interp& interp, int largeur, int hauteur,
 }  // namespace
 
 void indicateur_a_l_echelle(const tk::Interp& interp, const std::string& chemin, Echelle e) {
-    if (e.s == 1.0) return;
+    // Tk 9 draws an indicator of its own design, larger and smoothed, at
+    // every scale: there ours replaces it at 96 dpi too.
+    const bool tk9 = interp.appeler({"package", "vsatisfies", interp.appeler({"package", "provide", "Tk"}).valeur_ou(std::string()), "9-"})
+                         .valeur_ou(std::string()) == "1";
+    if (e.s == 1.0 && !tk9) return;
     auto option = [&](const char* nom) { return interp.appeler({chemin, "cget", nom}); };
     auto nombre = [&](std::initializer_list<tk::Mot> mots) { return entier(interp.appeler(mots)); };
     std::optional<int> largeur = nombre({"winfo", "reqwidth", chemin});

@@ -46,8 +46,9 @@ std::vector<std::vector<Rgb16>> pixels_indicateur(int largeur, int hauteur, doub
 
 // At a scale above 1, gives radio button `chemin`, already built with Tk's
 // own indicator, the indicator drawn at the scale in the same room, so that
-// its label and its size stay where Tk put them. Does nothing at scale 1,
-// where Tk's own indicator has the right size. The two images are opaque,
+// its label and its size stay where Tk put them. Does nothing at scale 1
+// on Tk 8.6, where Tk's own indicator has the right size; Tk 9.0's own,
+// larger and of another design, is replaced at every scale. The two images are opaque,
 // over the button's background, and live as long as the interpreter.
 void indicateur_a_l_echelle(const tk::Interp& interp, const std::string& chemin, Echelle e);
 

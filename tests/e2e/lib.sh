@@ -33,9 +33,10 @@ nettoyer() {
 }
 trap nettoyer EXIT
 
-# demarrer_app: starts the program in $DOSSIER and waits for its window.
+# demarrer_app [COMMAND...]: starts the program in $DOSSIER (through
+# COMMAND when given, "env -u LC_ALL" say) and waits for its window.
 demarrer_app() {
-    (cd "$DOSSIER" && exec "$VORNICELLE_BIN" >"$DOSSIER/stdout.txt" 2>"$DOSSIER/stderr.txt") &
+    (cd "$DOSSIER" && exec "$@" "$VORNICELLE_BIN" >"$DOSSIER/stdout.txt" 2>"$DOSSIER/stderr.txt") &
     APP_PID=$!
     for _ in $(seq 1 100); do
         FENETRE=$(xdotool search --sync --limit 1 --onlyvisible --class Vornicelle 2>/dev/null | head -n 1)

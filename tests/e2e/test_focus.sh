@@ -8,7 +8,8 @@
 # the field's ring without the focus; nothing else on the screen changes,
 # and nothing moves. At 96 dpi the window with the focus taken from every
 # control is, pixel for pixel, the reference taken before the rings were
-# added (the date line's row masked): the hidden rings leave no trace. The radio buttons' indicators are 10 pixels across
+# added (the date line's row masked; on Tk 9.0 the radio indicators too,
+# see below): the hidden rings leave no trace. The radio buttons' indicators are 10 pixels across
 # times the scale (ECHELLE, 1 by default).
 . "$(dirname "$0")/lib.sh"
 ECHELLE=${ECHELLE:-1}
@@ -85,9 +86,28 @@ C_SANS=$(contraste "$SANS" "$FOND")
 echo "ok: sans le focus, anneau du champ $SANS (contraste $C_SANS:1), aucun sur les boutons radio"
 if [ "$ECHELLE" = 1 ]; then
     capture_sans_date "$DOSSIER/sans_focus_masque.png"
-    ecarts=$(compare -metric AE "$REFERENCE" "$DOSSIER/sans_focus_masque.png" null: 2>&1)
-    [ "$ecarts" = 0 ] || echouer "sans le focus, $ecarts pixels diffèrent de la fenêtre de référence"
-    echo "ok: sans le focus, 0 pixel de différence avec la fenêtre de référence"
+    reference=$REFERENCE
+    quoi="la fenêtre de référence"
+    # On Tk 9.0 the program draws the radio indicators itself (Tk's own are
+    # larger there, and of another design), smoothed, where Tk 8.6 drew a
+    # ring of whole pixels: those two squares cannot match the reference to
+    # the pixel, and are masked on both sides; their size is checked below.
+    # Everything else (sizes, places, colours, fonts) must match.
+    if [ "$(tk 'package vsatisfies [package provide Tk] 9-')" = 1 ]; then
+        masques=()
+        for w in $DEGRES $RADIANS; do
+            set -- $(boite "$w")
+            gauche=$(tk "expr {[winfo width $w] - [font measure [$w cget -font] [$w cget -text]] - [$w cget -padx] - [$w cget -bd] - [$w cget -highlightthickness]}")
+            masques+=(-draw "rectangle $1,$2 $(($1 + gauche - 1)),$(($2 + $4 - 1))")
+        done
+        convert "$REFERENCE" -fill black "${masques[@]}" "$DOSSIER/reference_masquee.png"
+        convert "$DOSSIER/sans_focus_masque.png" -fill black "${masques[@]}" "$DOSSIER/sans_focus_masque.png"
+        reference=$DOSSIER/reference_masquee.png
+        quoi="la fenêtre de référence (Tk 9 : indicateurs radio masqués)"
+    fi
+    ecarts=$(compare -metric AE "$reference" "$DOSSIER/sans_focus_masque.png" null: 2>&1)
+    [ "$ecarts" = 0 ] || echouer "sans le focus, $ecarts pixels diffèrent de $quoi"
+    echo "ok: sans le focus, 0 pixel de différence avec $quoi"
 fi
 
 # Tab, once round: every control shows its ring, and only it changes.

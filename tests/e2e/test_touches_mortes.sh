@@ -14,8 +14,8 @@ command -v setxkbmap >/dev/null || echouer "setxkbmap absent (paquet x11-xkb-uti
 # run with autorepeat off (Xvfb -r, as tests/e2e/CMakeLists.txt starts it).
 xset q | grep -q 'auto repeat: *off' ||
     echouer "répétition automatique active : lancez Xvfb avec -r"
-# The locale's own compose table, the one every desktop uses.
-export LC_ALL=C.UTF-8
+# The locale's own compose table (C.UTF-8's, set for every test), the one
+# every desktop uses.
 unset XCOMPOSECACHE XDG_CACHE_HOME
 comme=()
 if [ "$(id -u)" -eq 0 ]; then

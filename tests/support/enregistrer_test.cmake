@@ -16,6 +16,11 @@
 #   SKIP_RETURN_CODE <code>, SKIP_REGULAR_EXPRESSION <regex>,
 #   ENVIRONMENT <NAME=value>...
 #       ctest's test properties of those names.
+#
+# Every test runs under LC_ALL=C.UTF-8 (in every Debian libc), whatever the
+# locale of the login that runs ctest: xdotool types and wish reads text in
+# the locale's encoding, and a login without LANG would give them ASCII. A
+# test that wants another locale sets it for the command it concerns.
 function(vornicelle_test)
   cmake_parse_arguments(T "XVFB;WILL_FAIL"
     "NOM;GTEST;DISCOVERY_TIMEOUT;TIMEOUT;COST;RESOURCE_LOCK;SKIP_RETURN_CODE;SKIP_REGULAR_EXPRESSION"
@@ -47,7 +52,7 @@ function(vornicelle_test)
     endif()
     # Handed on to every case; a list of more than one value would be cut
     # apart on the way.
-    set(par_cas)
+    set(par_cas ENVIRONMENT_MODIFICATION LC_ALL=set:C.UTF-8)
     foreach(p ${proprietes})
       list(LENGTH T_${p} n)
       if(n GREATER 1)
@@ -55,11 +60,7 @@ function(vornicelle_test)
       endif()
       list(APPEND par_cas ${p} "${T_${p}}")
     endforeach()
-    if(par_cas)
-      gtest_discover_tests(${T_GTEST} ${decouverte} PROPERTIES ${par_cas})
-    else()
-      gtest_discover_tests(${T_GTEST} ${decouverte})
-    endif()
+    gtest_discover_tests(${T_GTEST} ${decouverte} PROPERTIES ${par_cas})
     return()
   endif()
 
@@ -75,6 +76,7 @@ function(vornicelle_test)
     endif()
   endif()
   add_test(NAME ${T_NOM} COMMAND ${commande})
+  set_tests_properties(${T_NOM} PROPERTIES ENVIRONMENT_MODIFICATION LC_ALL=set:C.UTF-8)
   if(T_WILL_FAIL)
     set_tests_properties(${T_NOM} PROPERTIES WILL_FAIL TRUE)
   endif()

@@ -117,10 +117,13 @@ TEST_F(FenetreEchelle, BulleSousLeBouton) {
 TEST_F(FenetreEchelle, IndicateursRadioALEchelle) {
     const widgets::Echelle e{echelle_attendue()};
     demarrer();
+    // Tk 9's own indicator is larger and of another design: ours replaces
+    // it at every scale there.
+    const bool tk9 = tcl({"package", "vsatisfies", tcl({"package", "provide", "Tk"}), "9-"}) == "1";
     for (const char* r : {".cadre_radio.degres", ".cadre_radio.radians"}) {
         SCOPED_TRACE(r);
-        if (e.s == 1) {
-            // Tk's own indicator, as the window always had.
+        if (e.s == 1 && !tk9) {
+            // Tk 8.6's own indicator, as the window always had.
             EXPECT_EQ(tcl({r, "cget", "-indicatoron"}), "1");
             EXPECT_EQ(tcl({r, "cget", "-image"}), "");
             continue;
