@@ -25,8 +25,11 @@ interrupteur() {
     echouer "le lanceur du bus d'accessibilité ne répond pas"
 }
 
-# modules_bus: the bridge's libraries in the running program's memory.
-modules_bus() { grep -Ec 'vornicelle-acces|libatk|libgio|libdbus' "/proc/$APP_PID/maps"; }
+# carte: how many mappings of the running program's memory name one of
+# these libraries (an extended regular expression).
+carte() { grep -Ec "$1" "/proc/$APP_PID/maps"; }
+PONT='vornicelle-acces|libatk|libgio|libgobject|libglib'
+modules_bus() { carte "vornicelle-interrupteur|libdbus|$PONT"; }
 
 # With no session bus at all, nothing of the bridge is loaded.
 adresse=$DBUS_SESSION_BUS_ADDRESS
@@ -59,9 +62,14 @@ present() { /usr/bin/python3 -c '
 import pyatspi, sys
 sys.exit(0 if any(a is not None and a.name == "Vornicelle" for a in pyatspi.Registry.getDesktop(0)) else 1)'; }
 present && echouer "le programme est sur le bus, l'interrupteur éteint"
+# Switch off: only the switch's watch and libdbus are there, none of the
+# bridge's libraries.
+[ "$(carte 'vornicelle-interrupteur')" -gt 0 ] || echouer "interrupteur éteint, sa veille n'est pas chargée"
+[ "$(carte "$PONT")" = 0 ] || echouer "interrupteur éteint, le pont est chargé : $(grep -Eo "$PONT[^ ]*" "/proc/$APP_PID/maps" | sort -u | tr '\n' ' ')"
 interrupteur true
 for _ in $(seq 1 50); do present && break; sleep 0.1; done
 present || echouer "l'interrupteur allumé pendant qu'il tourne, le programme n'apparaît pas"
+[ "$(carte 'vornicelle-acces')" -gt 0 ] || echouer "le pont en marche n'apparaît pas dans la mémoire du programme"
 echo "ok: absent du bus l'interrupteur éteint, présent dès qu'il s'allume"
 fermer_app || echouer "statut de sortie $?"
 [ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr: $(cat "$DOSSIER/stderr.txt")"
