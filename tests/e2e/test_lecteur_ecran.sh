@@ -54,6 +54,23 @@ xdotool windowfocus --sync "$FENETRE"
 fermer_app || echouer "statut de sortie $?"
 [ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr: $(cat "$DOSSIER/stderr.txt")"
 
+# No address, but the usual socket in the runtime folder, whose name must be
+# escaped in a D-Bus address: the switch is read there too.
+[[ $adresse == unix:path=* ]] || echouer "adresse du bus de session inattendue : $adresse"
+chemin=${adresse#unix:path=}
+mkdir -p "$DOSSIER/run time, é=1"
+ln -s "${chemin%%,*}" "$DOSSIER/run time, é=1/bus"
+export -n DBUS_SESSION_BUS_ADDRESS
+unset DBUS_SESSION_BUS_ADDRESS
+export XDG_RUNTIME_DIR="$DOSSIER/run time, é=1"
+demarrer_app
+for _ in $(seq 1 50); do [ "$(carte 'vornicelle-acces')" -gt 0 ] && break; sleep 0.1; done
+[ "$(carte 'vornicelle-acces')" -gt 0 ] || echouer "par la socket du dossier d'exécution, l'interrupteur allumé n'est pas lu"
+fermer_app || echouer "statut de sortie $?"
+[ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr: $(cat "$DOSSIER/stderr.txt")"
+echo "ok: l'interrupteur lu par la socket du dossier d'exécution"
+export DBUS_SESSION_BUS_ADDRESS=$adresse XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR_AVANT
+
 # The switch off at the start, turned on while the program runs.
 interrupteur false
 demarrer_app
