@@ -3,7 +3,9 @@
 # in a D-Bus session of its own, Debian's accessibility bus launcher runs,
 # the desktop's switch (org.a11y.Status IsEnabled) is turned on, and
 # lecteur_ecran.py reads and drives the window with pyatspi. Then the switch
-# turned on while the program runs: it appears on the bus.
+# turned on while the program runs: it appears on the bus, and until then
+# only the switch's small module is in its memory, none of the bridge's
+# libraries. Without a bus, nothing of either loads.
 if [ -z "${VORNICELLE_SESSION_DBUS:-}" ]; then
     command -v dbus-run-session >/dev/null || { echo "dbus-run-session absent (paquet dbus)" >&2; exit 77; }
     VORNICELLE_SESSION_DBUS=1 exec dbus-run-session -- bash "$0" "$@"
@@ -43,6 +45,14 @@ attendre_minuteries 200 || echouer "le programme ne répond plus"
 fermer_app || echouer "statut de sortie $?"
 [ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr sans bus: $(cat "$DOSSIER/stderr.txt")"
 echo "ok: sans bus de session, rien du pont n'est chargé, aucun message"
+# An address where no bus listens: the watch finds nothing, says nothing.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$DOSSIER/absent"
+demarrer_app
+attendre_minuteries 200 || echouer "le programme ne répond plus"
+[ "$(carte "$PONT")" = 0 ] || echouer "sans bus à l'adresse donnée, le pont est chargé"
+fermer_app || echouer "statut de sortie $?"
+[ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr, bus absent: $(cat "$DOSSIER/stderr.txt")"
+echo "ok: à une adresse où nul bus n'écoute, rien du pont, aucun message"
 export DBUS_SESSION_BUS_ADDRESS=$adresse XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR_AVANT
 
 # The switch on before the start.
