@@ -11,11 +11,12 @@
 #
 # Variants: "avant" (BEFORE, no session bus), "sans_bus" (no session bus:
 # nothing of the bridge is loaded), "eteint" (a session bus, the switch
-# off: the module is loaded once the window is drawn, and waits), "allume"
-# (the switch on: the module shows the window on the accessibility bus).
+# off: once the window is drawn, only the switch's small module is loaded,
+# and waits), "allume" (the switch on: the bridge module is loaded too, and
+# shows the window on the accessibility bus).
 # Each sample is one line of mesure_demarrage (times to the window mapped
 # and drawn, peak RSS, dirty memory, PSS, processor time by the end of the
-# drawing's quiet period, which the module's loading falls within). Prints
+# drawing's quiet period, which the modules' loading falls within). Prints
 # every sample, then each variant's medians, with the date, the load and
 # the build type.
 set -euo pipefail

@@ -17,8 +17,9 @@ LANCER=(
   build-essential cmake pkg-config libgmp-dev libmpfr-dev libicu-dev libx11-dev libxft-dev
   # Tcl/Tk: tk8.6.pc requires "tcl", whose tcl.pc only tcl-dev ships
   tcl8.6-dev tcl-dev tk8.6-dev
-  # the accessibility bridge module (ATK, Debian's AT-SPI adaptor, GIO's D-Bus)
-  libatk1.0-dev libatk-bridge2.0-dev libglib2.0-dev
+  # the accessibility modules: the switch's watch (libdbus), the bridge (ATK,
+  # Debian's AT-SPI adaptor, GLib)
+  libdbus-1-dev libatk1.0-dev libatk-bridge2.0-dev libglib2.0-dev
   # what the program runs and shows
   tk8.6 sox at alsa-utils xdg-utils fonts-dejavu-core fonts-dejavu-extra fonts-symbola fonts-liberation2
 )
@@ -40,7 +41,7 @@ TESTS=(
 
 # What the build asks pkg-config for, and the programs that the build, the
 # program and the tests call: checked after installing.
-MODULES_LANCER=(gmp gmpxx mpfr icu-uc tcl tcl8.6 tk8.6 x11 xft fontconfig atk atk-bridge-2.0 gio-2.0)
+MODULES_LANCER=(gmp gmpxx mpfr icu-uc tcl tcl8.6 tk8.6 x11 xft fontconfig dbus-1 atk atk-bridge-2.0)
 MODULES_TESTS=(gtest benchmark xdamage)
 # Tcl/Tk 9.0, beside 8.6 (the build takes one of them, VORNICELLE_TK).
 # tcl9.0.pc requires libtommath and zlib (Requires.private, which pkg-config

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -15,12 +16,26 @@
 namespace acces {
 namespace fs = std::filesystem;
 
-bool bus_de_session_present() {
-    if (const char* a = std::getenv("DBUS_SESSION_BUS_ADDRESS"); a && *a) return true;
+std::string adresse_bus_de_session() {
+    if (const char* a = std::getenv("DBUS_SESSION_BUS_ADDRESS"); a && *a) return a;
     const char* run = std::getenv("XDG_RUNTIME_DIR");
-    if (!run || !*run) return false;
+    if (!run || !*run) return {};
+    const std::string socket = std::string(run) + "/bus";
     struct stat st {};
-    return ::stat((std::string(run) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+    if (::stat(socket.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return {};
+    // In an address, a value's bytes other than these are written %XX.
+    std::string adresse = "unix:path=";
+    for (const unsigned char c : socket) {
+        const bool simple = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (simple || c == '-' || c == '_' || c == '/' || c == '.' || c == '\\' || c == '*') {
+            adresse += static_cast<char>(c);
+        } else {
+            char x[4];
+            std::snprintf(x, sizeof x, "%%%02x", c);
+            adresse += x;
+        }
+    }
+    return adresse;
 }
 
 namespace {
@@ -44,21 +59,43 @@ private:
     systeme::Job job_;
 };
 
-// The module beside the program (in the build tree), else in the
-// installed program's folder of helpers.
-void* ouvrir_module() {
+std::unique_ptr<Tenue> surveiller_tk(int fd, int masque, std::function<void(int)> action) {
+    return std::make_unique<TenueVeille>(fd, masque, std::move(action));
+}
+
+// A module's entry point. The module is beside the program (in the build
+// tree), else in the installed program's folder of helpers.
+void* ouvrir_module(const char* nom, const char* point_entree) {
     std::error_code ec;
     const fs::path dossier = fs::read_symlink("/proc/self/exe", ec).parent_path();
     if (ec) return nullptr;
-    for (const fs::path& p : {dossier / NOM_MODULE, dossier / VORNICELLE_LIBEXECDIR_RELATIF / NOM_MODULE}) {
+    for (const fs::path& p : {dossier / nom, dossier / VORNICELLE_LIBEXECDIR_RELATIF / nom}) {
         if (!fs::exists(p, ec)) continue;
-        // Never unloaded: the types it registers with GLib stay registered.
-        if (void* m = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) return m;
+        // Never unloaded: the types the bridge registers with GLib stay
+        // registered, and libdbus keeps its own state.
+        if (void* m = dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) return dlsym(m, point_entree);
     }
     return nullptr;
 }
 
 }  // namespace
+
+class Accessibilite::HoteInterrupteurTk final : public HoteInterrupteur {
+public:
+    HoteInterrupteurTk(systeme::Planificateur& minuterie, std::function<void()> quand_allume)
+        : minuterie_(minuterie), quand_allume_(std::move(quand_allume)) {}
+    void allume() override { quand_allume_(); }
+    std::unique_ptr<Tenue> surveiller(int fd, int masque, std::function<void(int)> action) override {
+        return surveiller_tk(fd, masque, std::move(action));
+    }
+    std::unique_ptr<Tenue> minuterie(int delai_ms, std::function<void()> action) override {
+        return std::make_unique<TenueMinuterie>(minuterie_, delai_ms, std::move(action));
+    }
+
+private:
+    systeme::Planificateur& minuterie_;
+    std::function<void()> quand_allume_;
+};
 
 class Accessibilite::HoteTk final : public Hote {
 public:
@@ -100,7 +137,7 @@ public:
     }
     std::function<void(Pont&)> quand_suivre;
     std::unique_ptr<Tenue> surveiller(int fd, int masque, std::function<void(int)> action) override {
-        return std::make_unique<TenueVeille>(fd, masque, std::move(action));
+        return surveiller_tk(fd, masque, std::move(action));
     }
     std::unique_ptr<Tenue> minuterie(int delai_ms, std::function<void()> action) override {
         return std::make_unique<TenueMinuterie>(minuterie_, delai_ms, std::move(action));
@@ -116,28 +153,52 @@ Accessibilite::Accessibilite(const tk::Interp& interp, Modele& modele, systeme::
     : interp_(interp), modele_(modele), minuterie_(minuterie) {}
 
 Accessibilite::~Accessibilite() {
+    systeme::annuler_et_oublier(minuterie_, plus_tard_);
     modele_.quand_controles_changent = {};
     modele_.quand_titre_change = {};
+    interrupteur_.reset();
     pont_.reset();
 }
 
 void Accessibilite::demarrer() {
-    if (!bus_de_session_present()) return;
+    const std::string adresse = adresse_bus_de_session();
+    if (adresse.empty()) return;
     // After the window's first drawing, which runs when the loop is idle.
-    const std::string apres =
-        interp_.commande_de(".", [this](const auto&) { minuterie_.planifier(0, [this] { charger(); }); });
+    const std::string apres = interp_.commande_de(".", [this, adresse](const auto&) {
+        plus_tard_ = minuterie_.planifier(0, [this, adresse] {
+            plus_tard_.reset();
+            veiller(adresse);
+        });
+    });
     interp_.faire({"after", "idle", apres});
+}
+
+void Accessibilite::veiller(const std::string& adresse) {
+    auto ouvrir = reinterpret_cast<OuvertureInterrupteur>(ouvrir_module(NOM_MODULE_INTERRUPTEUR, POINT_ENTREE_INTERRUPTEUR));
+    if (!ouvrir) return;
+    hote_interrupteur_ = std::make_unique<HoteInterrupteurTk>(minuterie_, [this] {
+        // Out of the watch's own call: it goes, its work done, and the
+        // bridge comes.
+        plus_tard_ = minuterie_.planifier(0, [this] {
+            plus_tard_.reset();
+            interrupteur_.reset();
+            charger();
+        });
+    });
+    interrupteur_.reset(ouvrir(hote_interrupteur_.get(), adresse.c_str()));
 }
 
 void Accessibilite::charger() {
     if (pont_) return;
-    void* module = ouvrir_module();
-    if (!module) return;
-    auto ouvrir = reinterpret_cast<Ouverture>(dlsym(module, POINT_ENTREE));
+    auto ouvrir = reinterpret_cast<Ouverture>(ouvrir_module(NOM_MODULE, POINT_ENTREE));
     if (!ouvrir) return;
     hote_ = std::make_unique<HoteTk>(interp_, modele_, minuterie_);
-    hote_->quand_suivre = [this](Pont&) { suivre_la_fenetre(); };
+    // The bridge asks to follow the window as it opens, before it is ours.
+    bool suivre = false;
+    hote_->quand_suivre = [&suivre](Pont&) { suivre = true; };
     pont_.reset(ouvrir(hote_.get()));
+    hote_->quand_suivre = [this](Pont&) { suivre_la_fenetre(); };
+    if (suivre) suivre_la_fenetre();
 }
 
 void Accessibilite::suivre_la_fenetre() {

@@ -1,12 +1,14 @@
-// The program's side of the accessibility bridge: loads the bridge module
-// once the window is drawn, and only where a session bus exists to ask the
-// desktop whether accessibility is wanted; once the module finds the
-// switch on, tells it what changes in the window. Without a session bus, or
-// without the module, nothing is loaded; with the switch off, the window
-// is as it would be without the module.
+// The program's side of the accessibility bridge. Once the window is drawn,
+// and only where a session bus exists, loads the small module that watches
+// the desktop's switch (libdbus alone); once the switch is on, loads the
+// bridge module (ATK, atk-bridge, GLib) and tells it what changes in the
+// window. Without a session bus, nothing is loaded; with the switch off,
+// only the watch is, and the window is as it would be without it.
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "acces/modele.hpp"
 #include "acces/pont.hpp"
@@ -15,9 +17,10 @@
 
 namespace acces {
 
-// Whether the environment names a session bus (its address, or the usual
-// socket in the user's runtime folder), without connecting to it.
-bool bus_de_session_present();
+// The session bus's D-Bus address, as the environment names it (its
+// address, or the usual socket in the user's runtime folder, when there),
+// without connecting to it; empty when there is none.
+std::string adresse_bus_de_session();
 
 class Accessibilite {
 public:
@@ -26,18 +29,23 @@ public:
     Accessibilite& operator=(const Accessibilite&) = delete;
     ~Accessibilite();
 
-    // Once the window is built: loads the module after the window is
-    // drawn, when a session bus is there to ask.
+    // Once the window is built: starts watching the switch after the
+    // window is drawn, when a session bus is there to ask.
     void demarrer();
 
 private:
     class HoteTk;
+    class HoteInterrupteurTk;
+    void veiller(const std::string& adresse);
     void charger();
     void suivre_la_fenetre();
 
     const tk::Interp& interp_;
     Modele& modele_;
     systeme::Planificateur& minuterie_;
+    std::optional<systeme::Job> plus_tard_;
+    std::unique_ptr<HoteInterrupteurTk> hote_interrupteur_;
+    std::unique_ptr<Interrupteur> interrupteur_;
     std::unique_ptr<HoteTk> hote_;
     std::unique_ptr<Pont> pont_;
     bool suivie_ = false;  // the window's changes go to the bridge

@@ -1,5 +1,6 @@
-// What passes between the window and the accessibility bridge, a module
-// that the program loads only when the desktop asks for it. The window is
+// What passes between the window and its two accessibility modules: the
+// switch's watch, small, loaded wherever a session bus exists, and the
+// bridge, loaded only once the desktop asks for accessibility. The window is
 // described here as the program knows it (its controls in reading order,
 // their roles, names and descriptions), never as Tk or ATK see it; the
 // module turns it into accessible objects for screen readers.
@@ -41,11 +42,19 @@ public:
     virtual ~Tenue() = default;
 };
 
-// The window, as the module reads and drives it. Every answer is read at
-// the time of asking.
-class Hote {
+// The window's event loop, as a module runs its own events on it.
+class Boucle {
 public:
-    virtual ~Hote() = default;
+    virtual ~Boucle() = default;
+    static constexpr int LECTURE = 1, ECRITURE = 2, EXCEPTION = 4;
+    virtual std::unique_ptr<Tenue> surveiller(int fd, int masque, std::function<void(int pret)> action) = 0;
+    virtual std::unique_ptr<Tenue> minuterie(int delai_ms, std::function<void()> action) = 0;
+};
+
+// The window, as the bridge reads and drives it. Every answer is read at
+// the time of asking.
+class Hote : public Boucle {
+public:
     virtual std::string titre() = 0;
     // The controls in reading order.
     virtual std::vector<Controle> controles() = 0;
@@ -65,11 +74,6 @@ public:
     // tells `pont` what changes (until then it tells nothing, and costs
     // nothing).
     virtual void suivre(Pont& pont) = 0;
-
-    // The module's own events, on the window's event loop.
-    static constexpr int LECTURE = 1, ECRITURE = 2, EXCEPTION = 4;
-    virtual std::unique_ptr<Tenue> surveiller(int fd, int masque, std::function<void(int pret)> action) = 0;
-    virtual std::unique_ptr<Tenue> minuterie(int delai_ms, std::function<void()> action) = 0;
 };
 
 // The module, as the window tells it what changed.
@@ -85,11 +89,36 @@ public:
     virtual void coche_change() = 0;
 };
 
-// The module's one entry point: extern "C" Pont* vornicelle_acces_ouvrir(Hote*).
-// It watches the desktop's accessibility switch itself and stays silent
-// while it is off. The host outlives the bridge.
+// The bridge's one entry point: extern "C" Pont* vornicelle_acces_ouvrir(Hote*).
+// Opened once the switch is on, it shows the window on the accessibility
+// bus at once. The host outlives the bridge.
 using Ouverture = Pont* (*)(Hote* hote);
 inline constexpr const char* POINT_ENTREE = "vornicelle_acces_ouvrir";
 inline constexpr const char* NOM_MODULE = "vornicelle-acces.so";
+
+// ---- The desktop's switch ----------------------------------------------
+
+// The watch on the switch (org.a11y.Status, IsEnabled or
+// ScreenReaderEnabled); destroying it stops it.
+class Interrupteur {
+public:
+    virtual ~Interrupteur() = default;
+};
+
+class HoteInterrupteur : public Boucle {
+public:
+    // The switch is on, or has just been turned on: said once, from the
+    // event loop. The host may destroy the watch only later.
+    virtual void allume() = 0;
+};
+
+// The watch's entry point: extern "C" Interrupteur*
+// vornicelle_interrupteur_ouvrir(HoteInterrupteur*, const char* adresse),
+// with the session bus's D-Bus address. Null when it cannot connect; else it
+// asks, and waits for the answer and for every change on the event loop,
+// never blocking it. The host outlives the watch.
+using OuvertureInterrupteur = Interrupteur* (*)(HoteInterrupteur* hote, const char* adresse);
+inline constexpr const char* POINT_ENTREE_INTERRUPTEUR = "vornicelle_interrupteur_ouvrir";
+inline constexpr const char* NOM_MODULE_INTERRUPTEUR = "vornicelle-interrupteur.so";
 
 }  // namespace acces

@@ -22,6 +22,7 @@ cmake --install "$BUILD_DIR" --prefix "$PREFIXE" >"$DOSSIER/install.txt" 2>&1 ||
 # Exactly these files, nothing missing and nothing extra.
 attendus="bin/vornicelle
 libexec/vornicelle/vornicelle-acces.so
+libexec/vornicelle/vornicelle-interrupteur.so
 libexec/vornicelle/vornicelle-son
 share/applications/vornicelle.desktop
 share/doc/vornicelle/copyright

@@ -1,11 +1,10 @@
 // The accessibility bridge module: the window's controls as ATK objects,
-// carried to screen readers by Debian's AT-SPI adaptor (atk-bridge). It
-// asks the desktop's switch (org.a11y.Status on the session bus) and starts
-// the adaptor only while the switch is on; GLib's main context runs on the
-// window's event loop, by watching its file descriptors.
+// carried to screen readers by Debian's AT-SPI adaptor (atk-bridge). The
+// program opens it once the desktop's switch is on: it starts the adaptor
+// at once. GLib's main context, where the adaptor's D-Bus connection runs,
+// turns on the window's event loop, by watching its file descriptors.
 #include <atk-bridge.h>
 #include <atk/atk.h>
-#include <gio/gio.h>
 
 #include <map>
 #include <memory>
@@ -127,27 +126,14 @@ public:
     bool a_le_focus(int i) const { return i >= 0 && i == focus_; }
     bool est_coche(int i) const { return i >= 0 && static_cast<size_t>(i) < coches_.size() && coches_[static_cast<size_t>(i)]; }
 
-    // The desktop's switch.
-    void interrupteur(bool allume);
-
 private:
     void construire();
     void decrire(int i);
     void apres() { boucle_->preparer(); }
-    static void bus_pret(GObject*, GAsyncResult* r, gpointer moi);
-    static void etat_recu(GObject* bus, GAsyncResult* r, gpointer moi);
-    static void etat_change(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                            GVariant* parametres, gpointer moi);
-    void lire_etat(GVariant* proprietes);
 
     Hote& hote_;
     std::unique_ptr<Boucle> boucle_;
-    GDBusConnection* bus_ = nullptr;
-    guint abonnement_ = 0;
-    GCancellable* annulation_ = nullptr;
-    bool active_ = false;     // the adaptor runs
-    bool allume_ = false;
-    bool lecteur_ = false;
+    bool active_ = false;  // the adaptor runs
     AtkObject* racine_ = nullptr;
     AtkObject* fenetre_ = nullptr;
     std::vector<Controle> controles_;
@@ -414,71 +400,20 @@ void installer_util() {
 
 PontAtk::PontAtk(Hote& hote) : hote_(hote), boucle_(std::make_unique<Boucle>(hote)) {
     pont_actif = this;
-    annulation_ = g_cancellable_new();
-    g_bus_get(G_BUS_TYPE_SESSION, annulation_, bus_pret, this);
+    installer_util();
+    construire();
+    // Once started, the adaptor stays: screen readers may hold our objects.
+    active_ = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
+    if (active_) hote_.suivre(*this);
     apres();
 }
 
 PontAtk::~PontAtk() {
-    g_cancellable_cancel(annulation_);
     if (active_) atk_bridge_adaptor_cleanup();
-    if (bus_) {
-        if (abonnement_) g_dbus_connection_signal_unsubscribe(bus_, abonnement_);
-        g_object_unref(bus_);
-    }
     for (AtkObject* o : objets_) g_object_unref(o);
     if (fenetre_) g_object_unref(fenetre_);
     if (racine_) g_object_unref(racine_);
-    g_object_unref(annulation_);
     pont_actif = nullptr;
-}
-
-void PontAtk::bus_pret(GObject*, GAsyncResult* r, gpointer moi) {
-    GDBusConnection* bus = g_bus_get_finish(r, nullptr);
-    if (!bus) return;  // cancelled, or no bus: nothing to do
-    auto* p = static_cast<PontAtk*>(moi);
-    p->bus_ = bus;
-    p->abonnement_ = g_dbus_connection_signal_subscribe(
-        bus, "org.a11y.Bus", "org.freedesktop.DBus.Properties", "PropertiesChanged", "/org/a11y/bus", "org.a11y.Status",
-        G_DBUS_SIGNAL_FLAGS_NONE, etat_change, p, nullptr);
-    // Without starting the accessibility bus if it is not running.
-    g_dbus_connection_call(bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "GetAll",
-                           g_variant_new("(s)", "org.a11y.Status"), G_VARIANT_TYPE("(a{sv})"),
-                           G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, p->annulation_, etat_recu, p);
-}
-
-void PontAtk::etat_recu(GObject* bus, GAsyncResult* r, gpointer moi) {
-    GVariant* v = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), r, nullptr);
-    if (!v) return;
-    GVariant* proprietes = g_variant_get_child_value(v, 0);
-    static_cast<PontAtk*>(moi)->lire_etat(proprietes);
-    g_variant_unref(proprietes);
-    g_variant_unref(v);
-}
-
-void PontAtk::etat_change(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                          GVariant* parametres, gpointer moi) {
-    if (!g_variant_is_of_type(parametres, G_VARIANT_TYPE("(sa{sv}as)"))) return;
-    GVariant* proprietes = g_variant_get_child_value(parametres, 1);
-    static_cast<PontAtk*>(moi)->lire_etat(proprietes);
-    g_variant_unref(proprietes);
-}
-
-void PontAtk::lire_etat(GVariant* proprietes) {
-    gboolean b = FALSE;
-    if (g_variant_lookup(proprietes, "IsEnabled", "b", &b)) allume_ = b;
-    if (g_variant_lookup(proprietes, "ScreenReaderEnabled", "b", &b)) lecteur_ = b;
-    interrupteur(allume_ || lecteur_);
-}
-
-void PontAtk::interrupteur(bool allume) {
-    // Once started, the adaptor stays: screen readers may hold our objects.
-    if (!allume || active_) return;
-    installer_util();
-    construire();
-    active_ = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
-    if (active_) hote_.suivre(*this);
-    apres();
 }
 
 void PontAtk::construire() {
