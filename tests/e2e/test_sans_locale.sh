@@ -24,10 +24,14 @@ demarrer_app env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANG -u LANGUAGE
 ! grep -q '^Erreur icône' "$DOSSIER/stdout.txt" || echouer "$(cat "$DOSSIER/stdout.txt")"
 echo "ok: icône lue dans « $HOME »"
 
-# A click at the field's right end, where the typing goes.
+# A click at the field's right end, where the typing goes. The keys wait
+# until the program has handled it: the focus it takes on the click would
+# otherwise reach the input method between the dead key and its letter
+# when the program runs slowly, and end the composition.
 x=$(tk 'expr {[winfo rootx .ecran] + [winfo width .ecran] - 2}')
 y=$(tk 'expr {[winfo rooty .ecran] + [winfo height .ecran] / 2}')
-xdotool mousemove "$x" "$y" click 1
+xdotool mousemove --sync "$x" "$y" click 1
+attendre_idle
 touches BackSpace eacute EuroSign dead_circumflex e
 ecran_vaut "é€ê" "é, €, ^ puis e tapés"
 echo "ok: é, € et ê (touche morte) tapés"
