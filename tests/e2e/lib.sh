@@ -112,12 +112,14 @@ fermer_app() {
 lignes_journal() { cat "$VORNICELLE_TEST_LOG" 2>/dev/null; }
 
 # capture_sans_date FILE: the window as the screen shows it, in a PNG, with
-# the date line's row painted black (its text follows the clock).
+# the date line's row painted black (its text follows the clock). Opaque:
+# ImageMagick 7's import gives the capture an alpha channel, in which a
+# difference of two captures would be transparent everywhere.
 capture_sans_date() {
     local boite
     boite=$(tk 'list [expr {[winfo rooty .label_date] - [winfo rooty .]}] [winfo height .label_date] [winfo width .]')
     set -- "$1" $boite
     import -window "$FENETRE" -strip "$1.brut.png"
-    convert "$1.brut.png" -fill black -draw "rectangle 0,$2 $(($4 - 1)),$(($2 + $3 - 1))" -strip "$1"
+    convert "$1.brut.png" -fill black -draw "rectangle 0,$2 $(($4 - 1)),$(($2 + $3 - 1))" -alpha off -strip "$1"
     rm -f "$1.brut.png"
 }
