@@ -409,11 +409,16 @@ PontAtk::PontAtk(Hote& hote) : hote_(hote), boucle_(std::make_unique<Boucle>(hot
 }
 
 PontAtk::~PontAtk() {
-    if (active_) atk_bridge_adaptor_cleanup();
+    pont_actif = nullptr;
+    // Once started, the adaptor is not stopped: the bridge is destroyed only
+    // as the program ends, which closes the adaptor's bus connection, and
+    // the adaptor of Debian 13 (2.56) aborts in its own cleanup (criticals
+    // from g_object_weak_unref on its register's objects, then a failed
+    // assertion in a hash table). Its register keeps our objects till then.
+    if (active_) return;
     for (AtkObject* o : objets_) g_object_unref(o);
     if (fenetre_) g_object_unref(fenetre_);
     if (racine_) g_object_unref(racine_);
-    pont_actif = nullptr;
 }
 
 void PontAtk::construire() {
