@@ -6,6 +6,7 @@
 #include "look/disposition.hpp"
 #include "look/palette.hpp"
 #include "look/polices.hpp"
+#include "tk/polices_retenues.hpp"
 #include "widgets/focus.hpp"
 
 namespace app {
@@ -50,6 +51,8 @@ void Application::installer_icone() {
 void Application::demarrer() {
     // Fonts in points grow with the window's scale, whatever the server says.
     widgets::appliquer_echelle(interp_, echelle_);
+    // Every widget is first made with Tk's default font: opened once for all.
+    const tk::PolicesRetenues polices_par_defaut(interp_);
     // The main window, its title, icon, background and fixed size.
     interp_.faire({"wm", "title", ".", nom_appli});
     touches_fonction_.creer_unite();  // `unite_choisie`, holding "Degrés"
