@@ -96,6 +96,8 @@ if not coche("Degrés") or coche("Radians"):
     echouer("Degrés devrait être coché, et lui seul")
 ecran = enfants["Écran"]
 texte = ecran.queryText()
+if texte.getNSelections() != 0:
+    echouer(f"l'écran dit {texte.getNSelections()} sélections")
 if texte.getText(0, -1) != "0" or not etats(ecran).contains(pyatspi.STATE_EDITABLE):
     echouer(f"écran : « {texte.getText(0, -1)} », éditable : {etats(ecran).contains(pyatspi.STATE_EDITABLE)}")
 if not etats(ecran).contains(pyatspi.STATE_FOCUSED):
@@ -114,7 +116,8 @@ def noter(e):
 
 
 pyatspi.Registry.registerEventListener(noter, "object:text-changed", "object:state-changed",
-                                       "object:property-change:accessible-name")
+                                       "object:property-change:accessible-name", "window:activate",
+                                       "window:deactivate")
 pomper(0.5)
 for touche in ("7", "+", "5", "="):
     enfants[touche].queryAction().doAction(0)
@@ -156,3 +159,31 @@ fenetre[14].queryAction().doAction(0)
 if not pomper(5, lambda: fenetre.name == titre):
     echouer(f"réveil désarmé : la fenêtre s'appelle « {fenetre.name} »")
 print(f"ok: armé par son action, le réveil renomme la fenêtre « Réveil à … », annoncé ; désarmé, « {titre} »")
+
+
+# The focus leaves the window for the screen's root, then comes back: the
+# window says it is deactivated, then activated again, and the control that
+# kept the focus says so anew. Moving the focus within it never
+# deactivates it.
+def depuis(debut, type_, nom):
+    return any(t == type_ and n == nom for t, n, _, _, _ in evenements[debut:])
+
+
+if depuis(0, "window:deactivate", fenetre.name):
+    echouer(f"Tab a désactivé la fenêtre : {evenements}")
+racine = subprocess.run(["xwininfo", "-root"], check=True, capture_output=True, text=True).stdout
+racine = next(m for m in racine.split() if m.startswith("0x"))
+x_fenetre = subprocess.run(["xdotool", "search", "--class", "Vornicelle"], check=True, capture_output=True,
+                           text=True).stdout.split()[0]
+debut = len(evenements)
+subprocess.run(["xdotool", "windowfocus", racine], check=True)
+if not pomper(5, lambda: depuis(debut, "window:deactivate", fenetre.name)):
+    echouer(f"le focus parti, aucun window:deactivate : {evenements[debut:]}")
+debut = len(evenements)
+subprocess.run(["xdotool", "windowfocus", x_fenetre], check=True)
+if not pomper(5, lambda: depuis(debut, "window:activate", fenetre.name)):
+    echouer(f"le focus revenu, aucun window:activate : {evenements[debut:]}")
+if not pomper(5, lambda: any(t == "object:state-changed:focused" and n == "Degrés" and d1 == 1
+                             for t, n, d1, _, _ in evenements[debut:])):
+    echouer(f"le focus revenu, Degrés ne l'annonce pas : {evenements[debut:]}")
+print("ok: le focus parti puis revenu, la fenêtre désactivée puis activée, Degrés annonce son focus")

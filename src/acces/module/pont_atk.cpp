@@ -141,6 +141,9 @@ private:
     std::vector<std::string> textes_;  // each text control's last text
     std::vector<bool> coches_;
     int focus_ = -1;
+    bool fenetre_active_ = false;  // the keyboard focus is in the window
+    std::unique_ptr<acces::Tenue> annonce_;
+    void annoncer_fenetre();
 };
 
 // -- AtkObject
@@ -291,8 +294,13 @@ gchar* chaine_a(AtkText* t, gint i, AtkTextGranularity g, gint* debut, gint* fin
     return extrait(s, *debut, *fin);
 }
 
+// The display shows no selection to a screen reader (ATK's default says
+// -1, "unknown").
+gint nombre_selections(AtkText*) { return 0; }
+
 void interface_texte(gpointer i, gpointer) {
     auto* iface = static_cast<AtkTextIface*>(i);
+    iface->get_n_selections = nombre_selections;
     iface->get_text = lire_texte;
     iface->get_character_count = nombre_caracteres;
     iface->get_caret_offset = curseur;
@@ -331,6 +339,14 @@ GType type_actionnable() {
 }
 GType type_texte() {
     static GType t = type_derive("VornicelleTexte", ATK_TYPE_TEXT, interface_texte);
+    return t;
+}
+// The main window: AtkWindow has no functions, only its signals
+// ("activate", "deactivate"), by which a screen reader learns which
+// window is the active one.
+void interface_fenetre(gpointer, gpointer) {}
+GType type_fenetre() {
+    static GType t = type_derive("VornicelleFenetre", ATK_TYPE_WINDOW, interface_fenetre);
     return t;
 }
 
@@ -406,6 +422,20 @@ PontAtk::PontAtk(Hote& hote) : hote_(hote), boucle_(std::make_unique<Boucle>(hot
     active_ = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
     if (active_) hote_.suivre(*this);
     apres();
+    // A window that already has the focus says so once the adaptor has
+    // registered on the bus (from the loop, after this start): a screen
+    // reader that learns of it only from its first key press says nothing
+    // until then.
+    if (active_) annonce_ = hote_.minuterie(0, [this] { annoncer_fenetre(); });
+}
+
+void PontAtk::annoncer_fenetre() {
+    if (fenetre_active_ || hote_.focus().empty()) return;
+    fenetre_active_ = true;
+    g_signal_emit_by_name(fenetre_, "activate");
+    atk_object_notify_state_change(fenetre_, ATK_STATE_ACTIVE, TRUE);
+    if (focus_ >= 0) atk_object_notify_state_change(objets_[static_cast<size_t>(focus_)], ATK_STATE_FOCUSED, TRUE);
+    apres();
 }
 
 PontAtk::~PontAtk() {
@@ -424,7 +454,7 @@ PontAtk::~PontAtk() {
 void PontAtk::construire() {
     racine_ = nouvel_objet(type_objet(), RACINE, ATK_ROLE_APPLICATION, nullptr);
     atk_object_set_name(racine_, "Vornicelle");
-    fenetre_ = nouvel_objet(type_objet(), FENETRE, ATK_ROLE_FRAME, racine_);
+    fenetre_ = nouvel_objet(type_fenetre(), FENETRE, ATK_ROLE_FRAME, racine_);
     atk_object_set_name(fenetre_, hote_.titre().c_str());
     controles_ = hote_.controles();
     for (size_t i = 0; i < controles_.size(); ++i) {
@@ -516,7 +546,17 @@ void PontAtk::focus_change() {
     int nouveau = -1;
     for (size_t i = 0; i < controles_.size(); ++i)
         if (controles_[i].chemin == f) nouveau = static_cast<int>(i);
-    if (nouveau == focus_) return;
+    // The focus comes into the window from elsewhere, or leaves it: the
+    // window is activated first, then its control takes the focus.
+    if (f.empty() == fenetre_active_) {
+        fenetre_active_ = !f.empty();
+        g_signal_emit_by_name(fenetre_, fenetre_active_ ? "activate" : "deactivate");
+        atk_object_notify_state_change(fenetre_, ATK_STATE_ACTIVE, fenetre_active_);
+    }
+    if (nouveau == focus_) {
+        apres();
+        return;
+    }
     const int ancien = focus_;
     focus_ = nouveau;
     if (ancien >= 0) atk_object_notify_state_change(objets_[static_cast<size_t>(ancien)], ATK_STATE_FOCUSED, FALSE);
