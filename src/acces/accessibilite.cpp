@@ -127,8 +127,13 @@ public:
         return {n("rootx"), n("rooty"), n("width"), n("height")};
     }
     void activer(const std::string& chemin) override {
-        minuterie_.planifier(0, [this, chemin] { modele_.activer(chemin); });
+        minuterie_.planifier(0, [this, chemin] {
+            modele_.activer(chemin);
+            ++entrees_;
+        });
     }
+    long entrees() override { return entrees_; }
+    long entrees_ = 0;
     void donner_focus(const std::string& chemin) override {
         if (interp_.existe(chemin)) interp_.faire({"focus", chemin});
     }
@@ -210,6 +215,10 @@ void Accessibilite::suivre_la_fenetre() {
     const std::string focus = interp_.commande_de(".", [this](const auto&) { pont_->focus_change(); });
     interp_.faire({"bind", "all", "<FocusIn>", "+" + focus});
     interp_.faire({"bind", "all", "<FocusOut>", "+" + focus});
+    // After every key press and click: the bindings of "all" come last.
+    const std::string entree = interp_.commande_de(".", [this](const auto&) { ++hote_->entrees_; });
+    interp_.faire({"bind", "all", "<KeyPress>", "+" + entree});
+    interp_.faire({"bind", "all", "<ButtonRelease>", "+" + entree});
     for (const Controle& c : modele_.controles()) {
         if (c.role == Role::texte) {
             // Every write into the field, whoever makes it, sets its variable.

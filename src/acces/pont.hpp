@@ -70,6 +70,10 @@ public:
     // click would be.
     virtual void activer(const std::string& chemin) = 0;
     virtual void donner_focus(const std::string& chemin) = 0;
+    // How many key presses, button releases and actions the window has
+    // handled so far. Each is counted once handled: a write that one of
+    // them made is followed by a step of this count, a clock's is not.
+    virtual long entrees() = 0;
     // The switch is on and the objects are built: from now on the window
     // tells `pont` what changes (until then it tells nothing, and costs
     // nothing).

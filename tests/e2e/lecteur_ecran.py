@@ -116,7 +116,7 @@ def noter(e):
 
 
 pyatspi.Registry.registerEventListener(noter, "object:text-changed", "object:state-changed",
-                                       "object:property-change:accessible-name", "window:activate",
+                                       "object:property-change:accessible-name", "object:announcement", "window:activate",
                                        "window:deactivate")
 pomper(0.5)
 for touche in ("7", "+", "5", "="):
@@ -126,7 +126,13 @@ if not pomper(5, lambda: texte.getText(0, -1) == "12"):
     echouer(f"7 + 5 = par leurs actions : l'écran montre « {texte.getText(0, -1)} »")
 if not pomper(5, lambda: any(t == "object:text-changed:insert" and d == "12" for t, _, _, _, d in evenements)):
     echouer(f"aucun text-changed:insert portant « 12 » : {evenements}")
-print("ok: 7 + 5 = pressés par leurs actions, l'écran montre 12, annoncé par text-changed:insert « 12 »")
+# The result is also announced as such: a screen reader takes a write into
+# an edited field for the typing's echo, and does not say it.
+if not pomper(5, lambda: any(t == "object:announcement" and n == "Écran" and d == "12"
+                             for t, n, _, _, d in evenements)):
+    echouer(f"aucune annonce « 12 » : {evenements}")
+print("ok: 7 + 5 = pressés par leurs actions, l'écran montre 12, annoncé par text-changed:insert « 12 »"
+      " et par une annonce")
 
 enfants["Radians"].queryAction().doAction(0)
 if not pomper(5, lambda: coche("Radians") and not coche("Degrés")):
@@ -160,6 +166,18 @@ if not pomper(5, lambda: fenetre.name == titre):
     echouer(f"réveil désarmé : la fenêtre s'appelle « {fenetre.name} »")
 print(f"ok: armé par son action, le réveil renomme la fenêtre « Réveil à … », annoncé ; désarmé, « {titre} »")
 
+
+# The stopwatch started through its action: its readings, one a second,
+# are not announced (its start may be).
+debut = len(evenements)
+enfants["Chronomètre"].queryAction().doAction(0)
+pomper(3.5)
+lectures = [d for t, n, _, _, d in evenements[debut:] if t == "object:text-changed:insert" and n == "Écran"]
+annonces = [d for t, n, _, _, d in evenements[debut:] if t == "object:announcement"]
+if len(lectures) < 3 or len(annonces) > 1:
+    echouer(f"chronomètre : lectures {lectures}, annonces {annonces}")
+enfants["Chronomètre"].queryAction().doAction(0)
+print(f"ok: le chronomètre en marche, {len(lectures)} lectures, {len(annonces)} annonce")
 
 # The focus leaves the window for the screen's root, then comes back: the
 # window says it is deactivated, then activated again, and the control that

@@ -139,6 +139,15 @@ private:
     std::vector<Controle> controles_;
     std::vector<AtkObject*> objets_;
     std::vector<std::string> textes_;  // each text control's last text
+    // A text control emptied and written anew (a result, an error, the
+    // "0" of a reset): its text before, and the input count at the write.
+    struct Reecriture {
+        bool videe = false;
+        std::string avant;
+    };
+    std::vector<Reecriture> reecritures_;
+    std::unique_ptr<acces::Tenue> verification_;
+    void annoncer_si_reponse(size_t i, long entrees, const std::string& avant);
     std::vector<bool> coches_;
     int focus_ = -1;
     bool fenetre_active_ = false;  // the keyboard focus is in the window
@@ -466,6 +475,7 @@ void PontAtk::construire() {
                                                : ATK_ROLE_LABEL;
         objets_.push_back(nouvel_objet(type, static_cast<int>(i), role, fenetre_));
         textes_.push_back(c.role == Role::texte ? hote_.texte(c.chemin) : std::string());
+        reecritures_.emplace_back();
         coches_.push_back(c.role == Role::radio && hote_.coche(c.chemin));
         decrire(static_cast<int>(i));
     }
@@ -535,9 +545,33 @@ void PontAtk::texte_change(const std::string& chemin) {
             g_free(venu);
         }
         g_signal_emit_by_name(o, "text-caret-moved", static_cast<gint>(hote_.curseur(chemin)));
+        Reecriture& r = reecritures_[i];
+        if (apres_.empty()) {
+            if (!r.videe) r.avant = avant;
+            r.videe = true;
+        } else if (r.videe) {
+            r.videe = false;
+            // Said once the event that wrote it is handled, if an input
+            // made it (a clock's tick is not said).
+            verification_ = hote_.minuterie(0, [this, i, n = hote_.entrees(), a = r.avant] {
+                annoncer_si_reponse(i, n, a);
+            });
+        }
         apres();
         return;
     }
+}
+
+// A screen reader says what is typed, but not what the program writes in
+// reply to a key (Orca takes it for the typing's echo): the display's new
+// text is announced. A digit typed over the lone "0" is left to the
+// reader's echo.
+void PontAtk::annoncer_si_reponse(size_t i, long entrees, const std::string& avant) {
+    if (hote_.entrees() == entrees || i >= textes_.size()) return;
+    const std::string& t = textes_[i];
+    if (t.empty() || (avant == "0" && g_utf8_strlen(t.c_str(), -1) == 1)) return;
+    g_signal_emit_by_name(objets_[i], "announcement", t.c_str());
+    apres();
 }
 
 void PontAtk::focus_change() {
