@@ -93,6 +93,8 @@ PontAtk* pont_actif = nullptr;  // ATK's root is global: there is one window
 // Every object of ours: `index` is the control's rank in reading order,
 // or one of these two.
 constexpr int RACINE = -2;
+// How long after the adaptor's start the window says it is active.
+constexpr int ANNONCE_MS = 500;
 constexpr int FENETRE = -1;
 struct Objet {
     AtkObject parent;
@@ -431,11 +433,12 @@ PontAtk::PontAtk(Hote& hote) : hote_(hote), boucle_(std::make_unique<Boucle>(hot
     active_ = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
     if (active_) hote_.suivre(*this);
     apres();
-    // A window that already has the focus says so once the adaptor has
-    // registered on the bus (from the loop, after this start): a screen
-    // reader that learns of it only from its first key press says nothing
-    // until then.
-    if (active_) annonce_ = hote_.minuterie(0, [this] { annoncer_fenetre(); });
+    // A window that already has the focus says so, or a screen reader says
+    // nothing of it until the first key press. Not at once: the adaptor
+    // sends an event only to the listeners it knows, and learns them from
+    // the bus's registry after it has registered, a few round trips later
+    // (and without telling).
+    if (active_) annonce_ = hote_.minuterie(ANNONCE_MS, [this] { annoncer_fenetre(); });
 }
 
 void PontAtk::annoncer_fenetre() {
