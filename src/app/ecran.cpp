@@ -77,9 +77,10 @@ noyau::EtatChamp Ecran::etat() const {
     // Whatever goes into the lone "0" replaces it, wherever the cursor.
     if (e.zero_seul) return e;
     e.curseur = interp_.entier({CHEMIN, "index", "insert"}).value_or(0);
-    // Fails when nothing is selected.
-    if (std::optional<long> debut = interp_.entier({CHEMIN, "index", "sel.first"}))
-        e.selection = noyau::Plage{*debut, interp_.entier({CHEMIN, "index", "sel.last"}).value_or(*debut)};
+    if (interp_.entier({CHEMIN, "selection", "present"}).value_or(0) == 1) {
+        const long debut = interp_.entier({CHEMIN, "index", "sel.first"}).value_or(0);
+        e.selection = noyau::Plage{debut, interp_.entier({CHEMIN, "index", "sel.last"}).value_or(debut)};
+    }
     return e;
 }
 
