@@ -18,6 +18,12 @@
 // the two alternate within each iteration, and the medians are reported.
 // "relais" hands the player to the helper process as the program does,
 // "direct" starts it from the press itself (posix_spawnp), as before.
+//
+// Saisie is one "7" into the field without sound, from the event to the
+// field drawn: "pave" is a click on the keypad's "7" with the focus on the
+// window, "clavier" the key "7" typed with the focus in the field, its
+// cursor at the end; "zero" types into the lone "0", which the "7"
+// replaces, "fin" after "12".
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -254,6 +260,30 @@ void touche_apres_resultat(benchmark::State& etat, const Cas& c) {
     if (ecran.longueur() != static_cast<long>(c.resultat.size() + 1)) etat.SkipWithError("unexpected display");
 }
 
+// One "7" typed or clicked into a field holding `avant`, sound off.
+void saisie(benchmark::State& etat, bool clavier, std::string avant) {
+    app::Ecran& ecran = fenetre->application.ecran();
+    const std::string attendu = avant == "0" ? "7" : avant + "7";
+    fenetre->interp.faire({"focus", "-force", clavier ? app::Ecran::CHEMIN : "."});
+    fenetre->update();
+    for (auto _ : etat) {
+        ecran.remplacer(avant);
+        fenetre->interp.faire({app::Ecran::CHEMIN, "icursor", "end"});
+        fenetre->update();
+        {
+            Section mesure(etat);
+            if (clavier)
+                fenetre->interp.faire({"event", "generate", app::Ecran::CHEMIN, "<KeyPress>", "-keysym", "7"});
+            else
+                fenetre->appuyer(fenetre->sept);
+            fenetre->update();
+        }
+    }
+    moyenne_par_iteration(etat);
+    fenetre->interp.faire({"focus", "-force", "."});
+    if (ecran.texte() != attendu) etat.SkipWithError("unexpected display");
+}
+
 double mediane(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -372,6 +402,15 @@ int main(int argc, char** argv) {
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(41);
+        for (bool clavier : {false, true})
+            for (const char* avant : {"0", "12"})
+                benchmark::RegisterBenchmark((std::string("Saisie/") + (clavier ? "clavier/" : "pave/") +
+                                              (std::string_view(avant) == "0" ? "zero" : "fin"))
+                                                 .c_str(),
+                                             saisie, clavier, std::string(avant))
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond)
+                    ->MinTime(1.0);
         enregistrer("7+5", petit);
         enregistrer("3**" + std::to_string(n3), puissance3);
         enregistrer("2**" + std::to_string(n2) + "-1", puissance2);

@@ -1,8 +1,8 @@
 #include "app/application.hpp"
 
-#include <array>
 #include <cstdio>
 
+#include "core/date.hpp"
 #include "look/disposition.hpp"
 #include "look/palette.hpp"
 #include "look/polices.hpp"
@@ -12,21 +12,9 @@
 namespace app {
 namespace {
 
-constexpr std::array<const char*, 7> JOURS{"Lun", "Mar", "Mer", "Jeu", "Ven", "Sam", "Dim"};
-constexpr std::array<const char*, 12> MOIS{"janv", "févr", "mars", "avri", "mai ", "juin",
-                                           "juil", "août", "sept", "octo", "nove", "déce"};
 constexpr int DELAI_DATE_MS = 20000;
 
 }  // namespace
-
-using systeme::deux_chiffres;
-
-std::string texte_date(const systeme::HeureLocale& h) {
-    std::string s = JOURS[static_cast<size_t>(h.jour_semaine % 7)];
-    s += " " + deux_chiffres(h.jour) + " " + MOIS[static_cast<size_t>((h.mois + 11) % 12)] + " " + "  " +
-         deux_chiffres(h.heure) + ":" + deux_chiffres(h.minute);
-    return s;
-}
 
 Application::Application(const tk::Interp& interp, Services services)
     : interp_(interp),
@@ -66,8 +54,7 @@ void Application::demarrer() {
 
     interp_.faire({"wm", "protocol", ".", "WM_DELETE_WINDOW",
                    interp_.commande([this](const auto&) { fermer_application(); })});
-    // A stored alarm that rang while loading keeps its alert text alone in the field.
-    if (ecran_.longueur() == 0) ecran_.inserer_debut("0");
+    calculatrice_.zero_de_depart();
     touches_fonction_.creer_selecteur();  // cadre_radio and its two radio buttons
 
     // At a larger scale, what a line of text lacks goes above and below it.
@@ -118,7 +105,7 @@ void Application::demarrer() {
 }
 
 void Application::afficher_date() {
-    interp_.faire({".label_date", "configure", "-text", texte_date(services_.horloge.locale())});
+    interp_.faire({".label_date", "configure", "-text", noyau::texte_date(services_.horloge.locale())});
     date_job_ = services_.planificateur.planifier(DELAI_DATE_MS, [this] {
         date_job_.reset();
         afficher_date();

@@ -41,9 +41,6 @@ struct Services {
     Question question = {};  // the close question while an alarm is armed; empty: Tk's own box
 };
 
-// The date line's text for a local time.
-std::string texte_date(const systeme::HeureLocale& h);
-
 class Application : protected noyau::RemiseTemps {
 public:
     Application(const tk::Interp& interp, Services services);

@@ -1,19 +1,28 @@
 #include "app/ecran.hpp"
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "look/polices.hpp"
-#include "unicode/lecture.hpp"
 
 namespace app {
 namespace {
 
-// The number of characters of a well-formed UTF-8 text.
-long caracteres(std::string_view utf8) {
-    long n = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
+tk::Mot index(long i) { return tk::Mot(tk::Objet::entier(i)); }
+
+// Where the entry's own delete and insert leave a cursor that stood at
+// `curseur`: after the characters that gave way, it moves back with them;
+// within them, it goes to their start; at or after the insert's index, it
+// moves on past the inserted text.
+long curseur_apres(const noyau::Changement& c, long curseur) {
+    const long debut = c.remplacees.debut, fin = c.remplacees.fin;
+    if (curseur >= fin)
+        curseur -= fin - debut;
+    else if (curseur > debut)
+        curseur = debut;
+    if (!c.insere.empty() && curseur >= debut) curseur += noyau::caracteres(c.insere);
+    return curseur;
 }
 
 }  // namespace
@@ -38,85 +47,128 @@ void Ecran::creer() {
     // paste, the program. Tk substitutes the %-fields as list elements.
     interp_.faire({CHEMIN, "configure", "-validate", "key", "-validatecommand",
                    tk::liste({interp_.fonction_de(CHEMIN, [this](const auto& args) { return valider(args); }), "%d",
-                              "%i", "%S"})});
-    interp_.faire({"bindtags", CHEMIN, tk::liste({TAG_AVANT, CHEMIN, "Entry", TAG_APRES, ".", "all"})});
-    interp_.faire({"bind", TAG_AVANT, "<KeyPress>",
-                   tk::liste({interp_.filtre_de(CHEMIN, [this](const auto& args) { return avant_touche(args); }),
-                              "%A", "%K"})});
-    // The middle button's paste.
-    interp_.faire({"bind", TAG_AVANT, "<ButtonRelease>",
-                   interp_.commande_de(CHEMIN, [this](const auto&) { debut_saisie(); })});
-    // Runs before the entry class's own paste, which then inserts at the
-    // cursor; after the start of the event, so that the selection it takes
-    // away is an edit of the event.
-    interp_.faire({"bind", CHEMIN, "<<Paste>>",
-                   interp_.filtre_de(CHEMIN, [this](const auto&) { return preparer_collage(); })});
-    // Every event by which the user can insert text.
-    const std::string apres = interp_.commande_de(CHEMIN, [this](const auto&) { apres_saisie(); });
-    for (const char* evenement : {"<KeyPress>", "<ButtonRelease>", "<<Paste>>", "<<PasteSelection>>"})
-        interp_.faire({"bind", TAG_APRES, evenement, apres});
+                              "%S"})});
+    // The field's class: the entry class's bindings as Tk has them, so that
+    // a key press finds in it the binding it would find there, and ours for
+    // the four ways the user inserts text.
+    if (std::optional<std::vector<tk::Objet>> sequences = interp_.liste({"bind", "Entry"}))
+        for (const tk::Objet& sequence : *sequences)
+            if (std::optional<tk::Objet> script = interp_.valeur({"bind", "Entry", sequence}))
+                interp_.faire({"bind", CLASSE, sequence, *script});
+    interp_.faire({"bind", CLASSE, "<Key>",
+                   tk::liste({interp_.filtre_de(CHEMIN, [this](const auto& args) { return frappe(args); }), "%A"})});
+    interp_.faire({"bind", CLASSE, "<Insert>", interp_.filtre_de(CHEMIN, [this](const auto&) { return inserer_primaire(); })});
+    interp_.faire({"bind", CLASSE, "<<Paste>>", interp_.filtre_de(CHEMIN, [this](const auto&) { return coller(); })});
+    interp_.faire({"bind", CLASSE, "<<PasteSelection>>",
+                   tk::liste({interp_.commande_de(CHEMIN, [this](const auto& args) { coller_milieu(args); }), "%x"})});
+    interp_.faire({"bindtags", CHEMIN, tk::liste({CHEMIN, CLASSE, ".", "all"})});
 }
 
 std::string Ecran::valider(const std::vector<std::string>& args) {
-    if (args.size() != 3 || args[0] != "1") {
-        zero_avant_ = false;
-        return "1";
-    }
-    if (!unicode::plan_de_base(args[2])) {
-        refuser();
-        return "0";
-    }
-    // Only the event's first edit, made on the lone "0", replaces it.
-    if (zero_avant_) dans_le_zero_ = Insertion{std::strtol(args[1].c_str(), nullptr, 10), caracteres(args[2])};
-    zero_avant_ = false;
-    return "1";
-}
-
-void Ecran::debut_saisie() {
-    zero_avant_ = zero_seul();
-    dans_le_zero_.reset();
-}
-
-bool Ecran::avant_touche(const std::vector<std::string>& args) {
-    debut_saisie();
-    if (args.size() != 2) return true;
-    std::string texte = args[0];
-    // The Insert key types the X selection at the cursor.
-    if (args[1] == "Insert") {
-        tk::Resultat primaire = interp_.appeler({"::tk::GetSelection", CHEMIN, "PRIMARY"});
-        if (!primaire && selection_detenue("PRIMARY")) {
-            refuser();  // held, but too large for the toolkit to receive
-            return false;
-        }
-        texte = primaire.valeur_ou(std::string());
-    }
-    if (unicode::plan_de_base(texte)) return true;
+    if (args.size() != 2 || args[0] != "1" || noyau::admis(args[1])) return "1";
     refuser();
-    return false;
+    return "0";
 }
 
-void Ecran::apres_saisie() {
-    zero_avant_ = false;
-    if (!dans_le_zero_) return;
-    Insertion i = *dans_le_zero_;
-    dans_le_zero_.reset();
-    // The "0" stands after the inserted text or before it, and nothing else
-    // has changed since.
-    if (longueur() != i.longueur + 1) return;
-    const std::string t = texte();
-    if (i.index == 0 ? t.back() == '0' : t.front() == '0')
-        interp_.faire({CHEMIN, "delete", tk::Mot(tk::Objet::entier(i.index == 0 ? i.longueur : 0))});
+noyau::EtatChamp Ecran::etat() const {
+    noyau::EtatChamp e;
+    e.longueur = longueur();
+    e.zero_seul = e.longueur == 1 && noyau::zero_seul(texte());
+    // Whatever goes into the lone "0" replaces it, wherever the cursor.
+    if (e.zero_seul) return e;
+    e.curseur = interp_.entier({CHEMIN, "index", "insert"}).value_or(0);
+    if (interp_.entier({CHEMIN, "selection", "present"}).value_or(0) == 1) {
+        const long debut = interp_.entier({CHEMIN, "index", "sel.first"}).value_or(0);
+        e.selection = noyau::Plage{debut, interp_.entier({CHEMIN, "index", "sel.last"}).value_or(debut)};
+    }
+    return e;
+}
+
+bool Ecran::saisir(const noyau::Edition& edition, bool voir) {
+    const noyau::EtatChamp e = etat();
+    std::optional<noyau::Changement> c = noyau::decider(e, edition);
+    if (!c) {
+        refuser();
+        return false;
+    }
+    faire_changement(*c, e.curseur);
+    if (voir && c->curseur) voir_curseur(*c->curseur);
+    return true;
+}
+
+void Ecran::faire_changement(const noyau::Changement& c, long curseur) {
+    if (c.remplacees.fin > c.remplacees.debut)
+        interp_.faire({CHEMIN, "delete", index(c.remplacees.debut), index(c.remplacees.fin)});
+    if (!c.insere.empty()) interp_.faire({CHEMIN, "insert", index(c.remplacees.debut), c.insere});
+    if (c.curseur && *c.curseur != curseur_apres(c, curseur)) interp_.faire({CHEMIN, "icursor", index(*c.curseur)});
+}
+
+void Ecran::voir_curseur(long curseur) {
+    // As the entry class does: the view moves only when the cursor is out
+    // of it.
+    const long gauche = interp_.entier({CHEMIN, "index", "@0"}).value_or(0);
+    const long largeur = interp_.entier({"winfo", "width", CHEMIN}).value_or(0);
+    const long droite = interp_.entier({CHEMIN, "index", "@" + std::to_string(largeur)}).value_or(0);
+    if (curseur < gauche || curseur > droite) interp_.faire({CHEMIN, "xview", index(curseur)});
+}
+
+bool Ecran::frappe(const std::vector<std::string>& args) {
+    interp_.faire({"tk::CancelRepeat"});
+    if (args.size() != 1 || args[0].empty()) return true;
+    return saisir({noyau::Edition::Genre::frappe, args[0]}, true);
+}
+
+bool Ecran::inserer_primaire() {
+    tk::Resultat primaire = interp_.appeler({"::tk::GetSelection", CHEMIN, "PRIMARY"});
+    if (!primaire) {
+        // Nothing selected anywhere: nothing to type. Held, but too large
+        // for the toolkit to receive: refused.
+        if (!selection_detenue("PRIMARY")) return true;
+        refuser();
+        return false;
+    }
+    if (primaire->empty()) return true;
+    return saisir({noyau::Edition::Genre::frappe, *primaire}, true);
+}
+
+bool Ecran::coller() {
+    tk::Resultat colle = interp_.appeler({"::tk::GetSelection", CHEMIN, "CLIPBOARD"});
+    if (!colle) {
+        // An empty clipboard: nothing to paste, silently. A clipboard whose
+        // text the toolkit cannot receive (from about half a megabyte on:
+        // "selection property too large"): refused aloud, the field as it
+        // was.
+        if (!selection_detenue("CLIPBOARD")) return true;
+        refuser();
+        return false;
+    }
+    if (!colle->empty()) saisir({noyau::Edition::Genre::collage, *colle}, true);
+    return true;
+}
+
+void Ecran::coller_milieu(const std::vector<std::string>& args) {
+    if (args.size() != 1) return;
+    // Not after a drag with the middle button, which scrolled the view,
+    // unless Tk follows Motif strictly.
+    const bool motif = interp_.appeler({"set", "::tk_strictMotif"}).valeur_ou("0") != "0";
+    const bool deplace = interp_.appeler({"set", "::tk::Priv(mouseMoved)"}).valeur_ou("0") != "0";
+    if (!motif && deplace) return;
+    const long x = std::strtol(args[0].c_str(), nullptr, 10);
+    const long trou = interp_.entier({"::tk::EntryClosestGap", CHEMIN, index(x)}).value_or(0);
+    interp_.faire({CHEMIN, "icursor", index(trou)});
+    tk::Resultat primaire = interp_.appeler({"::tk::GetSelection", CHEMIN, "PRIMARY"});
+    if (primaire && !primaire->empty()) saisir({noyau::Edition::Genre::insertion, *primaire, trou}, false);
+    interp_.faire({"focus", CHEMIN});
 }
 
 void Ecran::refuser() { sons_.joue_son("erreur"); }
 
-bool Ecran::zero_seul() const { return longueur() == 1 && noyau::zero_seul(texte()); }
-
 std::string Ecran::texte() const { return tk::texte(interp_.appeler({CHEMIN, "get"})); }
 
 void Ecran::remplacer(std::string_view texte) {
-    vider();
-    inserer_fin(texte);
+    interp_.faire({CHEMIN, "delete", 0, "end"});
+    interp_.faire({CHEMIN, "insert", "end", texte});
+    montrer_fin();
 }
 
 void Ecran::inserer_debut(std::string_view texte) {
@@ -134,11 +186,17 @@ void Ecran::vider() {
     montrer_fin();
 }
 
-void Ecran::supprimer_dernier() {
-    // On an empty field the index is 0 and nothing goes.
-    long dernier = longueur() - 1;
-    interp_.faire({CHEMIN, "delete", tk::Mot(tk::Objet::entier(dernier < 0 ? 0 : dernier)), "end"});
+void Ecran::changer(const noyau::Changement& changement) {
+    // The cursor is read only when the rule places it.
+    const long curseur = changement.curseur ? interp_.entier({CHEMIN, "index", "insert"}).value_or(0) : 0;
+    faire_changement(changement, curseur);
     montrer_fin();
+}
+
+void Ecran::supprimer_dernier() {
+    noyau::EtatChamp e;
+    e.longueur = longueur();
+    if (std::optional<noyau::Changement> c = noyau::decider(e, {noyau::Edition::Genre::dernier})) changer(*c);
 }
 
 bool Ecran::selection_detenue(const char* selection) const {
@@ -147,32 +205,8 @@ bool Ecran::selection_detenue(const char* selection) const {
         interp_.appeler({"selection", "get", "-displayof", CHEMIN, "-selection", selection, "-type", "TARGETS"}));
 }
 
-bool Ecran::preparer_collage() {
-    tk::Resultat colle = interp_.appeler({"::tk::GetSelection", CHEMIN, "CLIPBOARD"});
-    if (!colle) {
-        // An empty clipboard: nothing to paste, silently. A clipboard whose
-        // text the toolkit cannot receive (from about half a megabyte on:
-        // "selection property too large"): refused aloud, the field as it
-        // was, and the entry's own paste does not try again.
-        if (!selection_detenue("CLIPBOARD")) return true;
-        refuser();
-        return false;
-    }
-    // A text that the field refuses: the selection stays, as the paste
-    // does nothing (the check sounds the refusal).
-    if (!unicode::plan_de_base(*colle)) return true;
-    tk::Resultat selection = interp_.appeler({CHEMIN, "selection", "present"});
-    if (!selection || *selection != "1") return true;
-    interp_.faire({CHEMIN, "icursor", "sel.first"});
-    interp_.faire({CHEMIN, "delete", "sel.first", "sel.last"});
-    return true;
-}
-
 void Ecran::montrer_fin() {
     interp_.faire({CHEMIN, "xview", "moveto", 1.0});
-    // Whatever the program wrote is no user's insert into the lone "0".
-    zero_avant_ = false;
-    dans_le_zero_.reset();
 }
 
 long Ecran::longueur() const {

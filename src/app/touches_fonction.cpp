@@ -15,6 +15,8 @@ namespace {
 
 constexpr const char* DEGRES = "Degrés";
 constexpr const char* RADIANS = "Radians";
+// The radio button's text and value for a unit.
+constexpr const char* nom_unite(calc::Unite u) { return u == calc::Unite::degres ? DEGRES : RADIANS; }
 using namespace apparence;  // the palette's colours, the fonts and the layout table
 
 constexpr const char* TEXTE_HASARD = " Hasard  \n 6 par défaut ";
@@ -26,8 +28,8 @@ TouchesFonction::TouchesFonction(const tk::Interp& interp, noyau::Calculatrice& 
     : interp_(interp), calculatrice_(calculatrice), echelle_(echelle), modele_(modele) {}
 
 void TouchesFonction::creer_unite() {
-    calculatrice_.choisir_unite(calc::Unite::degres);
-    interp_.faire({"set", std::string("::") + UNITE, DEGRES});
+    calculatrice_.choisir_unite(noyau::UNITE_DEPART);
+    interp_.faire({"set", std::string("::") + UNITE, nom_unite(noyau::UNITE_DEPART)});
 }
 
 void TouchesFonction::creer_selecteur() {
@@ -37,7 +39,8 @@ void TouchesFonction::creer_selecteur() {
         const char* valeur;
         calc::Unite unite;
     };
-    const Choix choix[] = {{"degres", DEGRES, calc::Unite::degres}, {"radians", RADIANS, calc::Unite::radians}};
+    const Choix choix[] = {{"degres", nom_unite(calc::Unite::degres), calc::Unite::degres},
+                           {"radians", nom_unite(calc::Unite::radians), calc::Unite::radians}};
     // Tab reaches both buttons: the focus ring takes the place of their
     // 1-pixel padding, in the window's colour while they lack the focus, so
     // that they keep their size and their looks.

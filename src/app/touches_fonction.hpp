@@ -27,7 +27,7 @@ public:
     TouchesFonction& operator=(const TouchesFonction&) = delete;
 
     // Start-up steps, in the window's order.
-    void creer_unite();          // degrees, shown in `unite_choisie`
+    void creer_unite();          // the starting unit, shown in `unite_choisie`
     void creer_selecteur();      // `cadre_radio` and its two radio buttons
     void creer_touches();        // Ln, x², Sin, C, log, √, Cos, π
     void creer_bouton_hasard();  // `btn_hasard` with its tooltip

@@ -9,12 +9,22 @@
 
 namespace noyau {
 
-void Calculatrice::ajouter(std::string_view valeur) {
+EtatChamp Calculatrice::etat_du_champ() const {
+    const long n = champ_.longueur();
     // Only a one-character field can be the lone "0": a long field is not
-    // read back on every key.
-    if (champ_.longueur() == 1 && zero_seul(champ_.texte())) champ_.vider();
-    champ_.inserer_fin(valeur);
+    // read back on every key. The program's writes go at the end, wherever
+    // the user's cursor is.
+    return {n, n == 1 && zero_seul(champ_.texte()), n, std::nullopt};
 }
+
+void Calculatrice::editer(const EtatChamp& etat, const Edition& edition) {
+    if (std::optional<Changement> c = decider(etat, edition))
+        champ_.changer(*c);
+    else
+        sons_.joue_son("erreur");
+}
+
+void Calculatrice::ajouter(std::string_view valeur) { editer(etat_du_champ(), {Edition::Genre::ajout, valeur}); }
 
 void Calculatrice::remettre_chronometres() {
     remise_.reset_chrono();
@@ -26,11 +36,20 @@ void Calculatrice::effacer() {
     champ_.vider();
 }
 
-void Calculatrice::reinitialiser() {
+void Calculatrice::ecrire_seul(std::string_view texte, bool son_erreur) {
     remettre_chronometres();
-    champ_.vider();
-    champ_.inserer_fin("0");
+    if (son_erreur) sons_.joue_son("erreur");
+    champ_.remplacer(texte);
+}
+
+void Calculatrice::reinitialiser() {
+    ecrire_seul(ZERO);
     champ_.aspect_normal();
+}
+
+void Calculatrice::zero_de_depart() {
+    const EtatChamp etat = etat_du_champ();
+    if (etat.longueur == 0) editer(etat, {Edition::Genre::ajout, ZERO});
 }
 
 void Calculatrice::appuyer(std::string_view touche) {
@@ -44,14 +63,10 @@ void Calculatrice::appuyer(std::string_view touche) {
 void Calculatrice::calculer() {
     std::optional<calc::Nombre> valeur = calc::evaluer(champ_.texte());
     if (!valeur) {
-        effacer();
-        sons_.joue_son("erreur");
-        ajouter(TEXTE_ERREUR);
+        ecrire_seul(TEXTE_ERREUR, true);
         return;
     }
-    calc::Nombre arrondi = calc::arrondir(*valeur, DECIMALES);
-    effacer();
-    ajouter(calc::texte_nombre(arrondi));
+    ecrire_seul(calc::texte_nombre(calc::arrondir(*valeur, DECIMALES)));
 }
 
 void Calculatrice::clavier(std::string_view keysym, bool dans_le_champ) {
@@ -66,7 +81,7 @@ void Calculatrice::clavier(std::string_view keysym, bool dans_le_champ) {
             appuyer("=");
             break;
         case G::effacer_dernier:
-            if (!dans_le_champ) champ_.supprimer_dernier();
+            if (!dans_le_champ) editer(etat_du_champ(), {Edition::Genre::dernier});
             break;
         case G::reinitialiser:
             reinitialiser();
@@ -75,9 +90,7 @@ void Calculatrice::clavier(std::string_view keysym, bool dans_le_champ) {
 }
 
 void Calculatrice::ecrire(const calc::Sortie& sortie) {
-    effacer();
-    if (sortie.son_erreur) sons_.joue_son("erreur");
-    ajouter(sortie.texte);
+    ecrire_seul(sortie.texte, sortie.son_erreur);
 }
 
 void Calculatrice::appliquer(calc::Fonction f) {
@@ -88,8 +101,11 @@ void Calculatrice::appliquer(calc::Fonction f) {
 }
 
 void Calculatrice::inserer_pi() {
-    if (zero_seul(champ_.texte())) effacer();
-    ajouter(calc::texte_pi());
+    const EtatChamp etat = etat_du_champ();
+    if (etat.zero_seul)
+        ecrire_seul(calc::texte_pi());
+    else
+        editer(etat, {Edition::Genre::ajout, calc::texte_pi()});
 }
 
 void Calculatrice::hasard() { ecrire(calc::tirer_hasard(champ_.texte(), hasard_)); }

@@ -7,6 +7,7 @@
 
 #include "calc/fonctions.hpp"
 #include "core/champ.hpp"
+#include "core/edition.hpp"
 #include "sound/sons.hpp"
 
 namespace noyau {
@@ -15,6 +16,8 @@ namespace noyau {
 inline constexpr std::string_view TEXTE_ERREUR = "E : Division par 0";
 // "=" rounds its result to this many decimals.
 inline constexpr int DECIMALES = 4;
+// The angle unit of Sin and Cos until the user picks the other.
+inline constexpr calc::Unite UNITE_DEPART = calc::Unite::degres;
 
 class Calculatrice {
 public:
@@ -28,6 +31,9 @@ public:
     void effacer();
     // As effacer, then "0" in the normal look.
     void reinitialiser();
+    // At start-up, once the stored states are loaded: "0" into an empty
+    // field. An alarm that rang while loading keeps its alert text alone.
+    void zero_de_depart();
 
     // The action of keypad key `touche`: the click, then "=" or an append.
     void appuyer(std::string_view touche);
@@ -54,13 +60,20 @@ public:
     void choisir_unite(calc::Unite u) { unite_ = u; }
 
 private:
+    // What an edit of the program's needs to know of the field.
+    EtatChamp etat_du_champ() const;
+    // The edit decided and made; refused, it sounds the error.
+    void editer(const EtatChamp& etat, const Edition& edition);
+    // Clear, then `texte` alone in the field, in one write; the error
+    // sound, when asked, plays between the two.
+    void ecrire_seul(std::string_view texte, bool son_erreur = false);
     void ecrire(const calc::Sortie& sortie);
     void remettre_chronometres();
 
     Champ& champ_;
     RemiseTemps& remise_;
     son::Sons& sons_;
-    calc::Unite unite_ = calc::Unite::degres;
+    calc::Unite unite_ = UNITE_DEPART;
     calc::HasardGmp hasard_;  // seeded unpredictably at the first roll
 };
 

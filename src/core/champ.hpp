@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "core/edition.hpp"
 #include "timekeeping/affichage.hpp"
 
 namespace noyau {
@@ -12,10 +13,9 @@ class Champ : public temps::Affichage {
 public:
     // Length in characters.
     virtual long longueur() const = 0;
-    virtual void inserer_fin(std::string_view texte) = 0;
     virtual void vider() = 0;
-    // Deletes the last character, if there is one.
-    virtual void supprimer_dernier() = 0;
+    // Makes a change that `decider` gave, as one write of the program's.
+    virtual void changer(const Changement& changement) = 0;
 };
 
 // What the display's clear and reset do first: the stopwatch's reset,
@@ -26,9 +26,5 @@ public:
     virtual void reset_chrono() = 0;
     virtual void reset_minuteur() = 0;
 };
-
-// Whether `texte` is the lone "0", the field's empty state, which the next
-// text typed or appended replaces.
-inline bool zero_seul(std::string_view texte) { return texte == "0"; }
 
 }  // namespace noyau

@@ -9,28 +9,36 @@
 #include "core/calculatrice.hpp"
 #include "core/touches.hpp"
 #include "fakes.hpp"
+#include "table_clavier.hpp"
 
 namespace {
 
-// A field in memory, with the entry's own edits on UTF-8 text.
+// The byte offset of character `i` of a UTF-8 text.
+std::size_t octet(const std::string& t, long i) {
+    std::size_t o = 0;
+    for (; o < t.size() && i > 0; ++o)
+        if ((static_cast<unsigned char>(t[o + 1]) & 0xC0) != 0x80) --i;
+    return o;
+}
+
+// A field in memory, which makes the changes the rule decides on UTF-8
+// text, as the entry's own delete and insert do.
 class ChampMemoire final : public noyau::Champ {
 public:
     std::string texte() const override { return contenu; }
-    void remplacer(std::string_view t) override { contenu = t; }
-    long longueur() const override {
-        long n = 0;
-        for (unsigned char c : contenu)
-            if ((c & 0xC0) != 0x80) ++n;
-        return n;
+    void remplacer(std::string_view t) override {
+        contenu = t;
+        ++ecritures;
     }
-    void inserer_fin(std::string_view t) override { contenu += t; }
-    void vider() override { contenu.clear(); }
-    void supprimer_dernier() override {
-        while (!contenu.empty()) {
-            const unsigned char c = static_cast<unsigned char>(contenu.back());
-            contenu.pop_back();
-            if ((c & 0xC0) != 0x80) break;
-        }
+    long longueur() const override { return noyau::caracteres(contenu); }
+    void vider() override {
+        contenu.clear();
+        ++ecritures;
+    }
+    void changer(const noyau::Changement& c) override {
+        const std::size_t debut = octet(contenu, c.remplacees.debut), fin = octet(contenu, c.remplacees.fin);
+        contenu.replace(debut, fin - debut, c.insere);
+        ++ecritures;
     }
     void aspect_chrono() override { aspect = "chrono"; }
     void aspect_alerte() override { aspect = "alerte"; }
@@ -38,6 +46,8 @@ public:
 
     std::string contenu = "0";
     std::string aspect = "normal";
+    // The writes of the text: each one shows the end of it in the window.
+    int ecritures = 0;
 };
 
 class RemisesNotees final : public noyau::RemiseTemps {
@@ -53,6 +63,7 @@ protected:
     void preparer(std::string_view texte) {
         champ_.contenu = texte;
         champ_.aspect = "chrono";
+        champ_.ecritures = 0;
         remises_.appels.clear();
         sons_.joues.clear();
     }
@@ -80,11 +91,18 @@ TEST_F(CalculatriceTest, AjouterRegleDuZeroSeul) {
         preparer(c.avant);
         calculatrice_.ajouter(c.ajout);
         EXPECT_EQ(champ_.contenu, c.apres);
+        EXPECT_EQ(champ_.ecritures, 1);
         // Appending resets nothing, changes no look and makes no sound.
         EXPECT_TRUE(remises_.appels.empty());
         EXPECT_EQ(champ_.aspect, "chrono");
         EXPECT_TRUE(sons_.joues.empty());
     }
+    // A character beyond U+FFFF is refused whole, the lone "0" kept.
+    preparer("0");
+    calculatrice_.ajouter("5\xF0\x9F\x98\x80");
+    EXPECT_EQ(champ_.contenu, "0");
+    EXPECT_EQ(champ_.ecritures, 0);
+    EXPECT_EQ(sons_.joues, std::vector<std::string>{"erreur"});
     // The rule of the field's whole text, which typing into it follows too.
     EXPECT_TRUE(noyau::zero_seul("0"));
     for (const char* t : {"", "00", " 0", "0 ", "-0", "0.", "O"}) EXPECT_FALSE(noyau::zero_seul(t)) << t;
@@ -106,6 +124,22 @@ TEST_F(CalculatriceTest, EffacerEtReinitialiser) {
     EXPECT_TRUE(sons_.joues.empty());
 }
 
+TEST_F(CalculatriceTest, ZeroDeDepartSeulementDansLeVide) {
+    // After loading, an empty field gets its "0"; an alarm's alert that
+    // rang while loading stands alone.
+    struct Cas {
+        const char *avant, *apres;
+    };
+    for (const Cas& c : {Cas{"", "0"}, Cas{"⏰ 07:30", "⏰ 07:30"}, Cas{"0", "0"}}) {
+        SCOPED_TRACE(c.avant);
+        preparer(c.avant);
+        calculatrice_.zero_de_depart();
+        EXPECT_EQ(champ_.contenu, c.apres);
+        EXPECT_EQ(champ_.aspect, "chrono");
+        EXPECT_TRUE(remises_.appels.empty());
+    }
+}
+
 TEST_F(CalculatriceTest, EgalResultatsEtEchecs) {
     struct Cas {
         const char *avant, *apres;
@@ -123,6 +157,7 @@ TEST_F(CalculatriceTest, EgalResultatsEtEchecs) {
         preparer(c.avant);
         calculatrice_.appuyer("=");
         EXPECT_EQ(champ_.contenu, c.apres);
+        EXPECT_EQ(champ_.ecritures, 1);  // cleared and written at once
         std::vector<std::string> sons{"clic"};
         if (c.echec) sons.push_back("erreur");
         EXPECT_EQ(sons_.joues, sons);
@@ -149,46 +184,33 @@ TEST_F(CalculatriceTest, ToucheDuPave) {
 }
 
 TEST_F(CalculatriceTest, TableDuClavier) {
+    for (const test::CasClavier& c : test::TABLE_CLAVIER) {
+        SCOPED_TRACE(std::string(c.keysym) + " sur « " + c.avant + " »");
+        preparer(c.avant);
+        calculatrice_.clavier(c.keysym, false);
+        EXPECT_EQ(champ_.contenu, c.apres);
+        EXPECT_EQ(champ_.aspect, c.reinitialise ? "normal" : "chrono");
+        EXPECT_EQ(sons_.joues, c.clic ? std::vector<std::string>{"clic"} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(CalculatriceTest, ClavierDansLeChamp) {
+    // In the field, whose own editing has typed or deleted already, only
+    // "=" and the reset act.
     struct Cas {
-        const char* keysym;
-        bool dans_le_champ;
-        const char *avant, *apres;
+        const char *keysym, *avant, *apres;
         bool clic, reinitialise;
     };
     const Cas cas[] = {
-        {"KP_0", false, "1", "10", false, false},        {"KP_1", false, "1", "11", false, false},
-        {"KP_2", false, "1", "12", false, false},        {"KP_3", false, "1", "13", false, false},
-        {"KP_4", false, "1", "14", false, false},        {"KP_5", false, "1", "15", false, false},
-        {"KP_6", false, "1", "16", false, false},        {"KP_7", false, "1", "17", false, false},
-        {"KP_8", false, "1", "18", false, false},        {"KP_9", false, "1", "19", false, false},
-        {"KP_7", false, "0", "7", false, false},         {"KP_0", false, "0", "0", false, false},
-        {"KP_Add", false, "1", "1+", false, false},      {"plus", false, "1", "1+", false, false},
-        {"KP_Subtract", false, "1", "1-", false, false}, {"minus", false, "1", "1-", false, false},
-        {"KP_Multiply", false, "1", "1*", false, false}, {"asterisk", false, "1", "1*", false, false},
-        {"KP_Divide", false, "1", "1/", false, false},   {"slash", false, "1", "1/", false, false},
-        {"KP_Decimal", false, "1", "1.", false, false},  {"period", false, "1", "1.", false, false},
-        {"period", false, "0", ".", false, false},
-        {"Return", false, "1+2", "3", true, false},      {"KP_Enter", false, "1+2", "3", true, false},
-        {"BackSpace", false, "123", "12", false, false}, {"BackSpace", false, "7", "", false, false},
-        {"BackSpace", false, "", "", false, false},      {"BackSpace", false, "5é", "5", false, false},
-        {"Delete", false, "123", "0", false, true},      {"Escape", false, "123", "0", false, true},
-        // Keys outside the table do nothing.
-        {"3", false, "1", "1", false, false},            {"0", false, "0", "0", false, false},
-        {"a", false, "1", "1", false, false},            {"space", false, "1", "1", false, false},
-        {"equal", false, "1+2", "1+2", false, false},    {"F1", false, "1", "1", false, false},
-        {"KP_", false, "1", "1", false, false},          {"KP_10", false, "1", "1", false, false},
-        {"Shift_L", false, "1", "1", false, false},      {"KP_Insert", false, "1", "1", false, false},
-        // In the field, whose own editing has typed or deleted already,
-        // only "=" and the reset act.
-        {"KP_3", true, "12", "12", false, false},        {"plus", true, "12", "12", false, false},
-        {"BackSpace", true, "12", "12", false, false},   {"Return", true, "1+2", "3", true, false},
-        {"KP_Enter", true, "1+2", "3", true, false},     {"Escape", true, "1+2", "0", false, true},
-        {"Delete", true, "1+2", "0", false, true},
+        {"KP_3", "12", "12", false, false},        {"plus", "12", "12", false, false},
+        {"BackSpace", "12", "12", false, false},   {"Return", "1+2", "3", true, false},
+        {"KP_Enter", "1+2", "3", true, false},     {"Escape", "1+2", "0", false, true},
+        {"Delete", "1+2", "0", false, true},
     };
     for (const auto& c : cas) {
-        SCOPED_TRACE(std::string(c.keysym) + (c.dans_le_champ ? " dans le champ" : "") + " sur « " + c.avant + " »");
+        SCOPED_TRACE(std::string(c.keysym) + " sur « " + c.avant + " »");
         preparer(c.avant);
-        calculatrice_.clavier(c.keysym, c.dans_le_champ);
+        calculatrice_.clavier(c.keysym, true);
         EXPECT_EQ(champ_.contenu, c.apres);
         EXPECT_EQ(champ_.aspect, c.reinitialise ? "normal" : "chrono");
         EXPECT_EQ(sons_.joues, c.clic ? std::vector<std::string>{"clic"} : std::vector<std::string>{});
@@ -244,6 +266,7 @@ TEST_F(CalculatriceTest, TouchesDeFonction) {
         preparer(c.avant);
         calculatrice_.appliquer(c.fonction);
         EXPECT_EQ(champ_.contenu, c.apres);
+        EXPECT_EQ(champ_.ecritures, 1);
         // Cleared once, on success as on failure; the look stays.
         EXPECT_EQ(remises_.appels, deux_remises());
         EXPECT_EQ(champ_.aspect, "chrono");
@@ -267,6 +290,7 @@ TEST_F(CalculatriceTest, PiEffaceSeulementUnZeroSeul) {
         preparer(c.avant);
         calculatrice_.inserer_pi();
         EXPECT_EQ(champ_.contenu, c.apres);
+        EXPECT_EQ(champ_.ecritures, 1);
         EXPECT_EQ(remises_.appels, c.remise ? deux_remises() : std::vector<std::string>{});
         EXPECT_TRUE(sons_.joues.empty());
     }

@@ -16,7 +16,7 @@ set(PERMIS_look "")
 set(PERMIS_calc unicode)
 set(PERMIS_sound system)
 set(PERMIS_timekeeping system unicode look sound)
-set(PERMIS_core calc sound timekeeping)
+set(PERMIS_core system unicode calc sound timekeeping)
 set(PERMIS_tk system look)
 set(PERMIS_widgets tk look system)
 # The screen readers' bridge: below app/, on tk/ for the event loop.

@@ -7,15 +7,14 @@
 
 #include "app/clavier.hpp"
 #include "app_fixture.hpp"
+#include "table_clavier.hpp"
 #include "widgets/bouton_degrade.hpp"
 
 namespace {
 
 using test::AppTest;
-
-// Modifier bits of a key event's state. On a US layout "plus" and
-// "asterisk" are shifted keys, and the keypad digits need NumLock.
-constexpr int SHIFT = 1, CONTROL = 4, ALT = 8, NUMLOCK = 16;
+using test::NUMLOCK;
+using test::SHIFT;
 
 class ClavierTest : public AppTest {
 protected:
@@ -164,48 +163,18 @@ TEST_F(ClavierTest, EgalRemetLesChronometresEtGardeLAspect) {
 }
 
 TEST_F(ClavierTest, TableDuClavier) {
-    struct Cas {
-        const char* keysym;
-        int state;
-        const char *avant, *apres;
-        bool clic;
-    };
-    const Cas cas[] = {
-        {"KP_0", NUMLOCK, "1", "10", false},        {"KP_1", NUMLOCK, "1", "11", false},
-        {"KP_2", NUMLOCK, "1", "12", false},        {"KP_3", NUMLOCK, "1", "13", false},
-        {"KP_4", NUMLOCK, "1", "14", false},        {"KP_5", NUMLOCK, "1", "15", false},
-        {"KP_6", NUMLOCK, "1", "16", false},        {"KP_7", NUMLOCK, "1", "17", false},
-        {"KP_8", NUMLOCK, "1", "18", false},        {"KP_9", NUMLOCK, "1", "19", false},
-        {"KP_7", NUMLOCK, "0", "7", false},         {"KP_0", NUMLOCK, "0", "0", false},
-        {"KP_Add", 0, "1", "1+", false},            {"plus", SHIFT, "1", "1+", false},
-        {"KP_Subtract", 0, "1", "1-", false},       {"minus", 0, "1", "1-", false},
-        {"KP_Multiply", 0, "1", "1*", false},       {"asterisk", SHIFT, "1", "1*", false},
-        {"KP_Divide", 0, "1", "1/", false},         {"slash", 0, "1", "1/", false},
-        {"KP_Decimal", NUMLOCK, "1", "1.", false},  {"period", 0, "1", "1.", false},
-        {"period", 0, "0", ".", false},
-        {"Return", 0, "1+2", "3", true},            {"KP_Enter", 0, "1+2", "3", true},
-        {"BackSpace", 0, "123", "12", false},       {"BackSpace", 0, "7", "", false},
-        {"BackSpace", 0, "", "", false},            {"BackSpace", 0, "5é", "5", false},
-        {"Delete", 0, "123", "0", false},           {"Escape", 0, "123", "0", false},
-        // Held modifiers make no difference.
-        {"minus", CONTROL, "1", "1-", false},       {"Return", ALT, "2*3", "6", true},
-        {"KP_5", NUMLOCK | CONTROL, "1", "15", false},
-        // Keys outside the table do nothing.
-        {"3", 0, "1", "1", false},                  {"0", 0, "0", "0", false},
-        {"a", 0, "1", "1", false},                  {"space", 0, "1", "1", false},
-        {"equal", 0, "1+2", "1+2", false},          {"F1", 0, "1", "1", false},
-        {"Shift_L", 0, "1", "1", false},            {"KP_Insert", 0, "1", "1", false},
-    };
+    // The rows that the rules' test runs on a field in memory, here as
+    // real key events on the window.
     focus(".");
-    for (const auto& c : cas) {
+    for (const test::CasClavier& c : test::TABLE_CLAVIER) {
+        if (!c.evenement) continue;
         SCOPED_TRACE(std::string(c.keysym) + " sur « " + c.avant + " »");
         ecran().remplacer(c.avant);
         ecran().aspect_chrono();
         vider_journal();
-        touche(c.keysym, c.state);
+        touche(c.keysym, c.etat);
         EXPECT_EQ(texte(), c.apres);
-        bool reinitialise = std::string_view(c.keysym) == "Delete" || std::string_view(c.keysym) == "Escape";
-        EXPECT_EQ(option_ecran("-justify"), reinitialise ? "right" : "center");
+        EXPECT_EQ(option_ecran("-justify"), c.reinitialise ? "right" : "center");
         auto sons = attendre_journal(c.clic ? 1 : 0);
         EXPECT_EQ(sons, c.clic ? std::vector<std::string>{clic_son()} : std::vector<std::string>{});
     }

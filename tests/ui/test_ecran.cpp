@@ -239,4 +239,34 @@ TEST_F(AppTest, CollerRemplaceLaSelection) {
     }
 }
 
+TEST_F(AppTest, LaToucheInsertTapeLaSelectionX) {
+    demarrer();
+    // The Insert key types the X selection at the cursor, by the field's
+    // rule: into the lone "0", it replaces it. The X selection here is
+    // another entry's.
+    tcl({"entry", ".autre"});
+    tcl({".autre", "insert", 0, "12"});
+    struct Cas {
+        const char* avant;
+        int curseur;
+        const char* apres;
+        int curseur_apres;
+    };
+    const Cas cas[] = {
+        {"0", 0, "12", 2}, {"0", 1, "12", 2}, {"7+5", 1, "712+5", 3}, {"7+5", 3, "7+512", 5},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.avant) + ", curseur " + std::to_string(c.curseur));
+        ecran().remplacer(c.avant);
+        tcl({".autre", "selection", "range", 0, "end"});
+        tcl({"focus", "-force", ".ecran"});
+        tcl({".ecran", "icursor", c.curseur});
+        vider_journal();
+        touche("Insert");
+        EXPECT_EQ(texte(), c.apres);
+        EXPECT_EQ(tcl({".ecran", "index", "insert"}), std::to_string(c.curseur_apres));
+        EXPECT_TRUE(attendre_journal(0).empty());
+    }
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // The main window: title, colours, fixed size, icon, date line, link label
-// (the date line's text: tests/app/test_texte_date.cpp).
+// (the date line's text: tests/core/test_date.cpp).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
