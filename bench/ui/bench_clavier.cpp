@@ -23,7 +23,8 @@
 // field drawn: "pave" is a click on the keypad's "7" with the focus on the
 // window, "clavier" the key "7" typed with the focus in the field, its
 // cursor at the end; "zero" types into the lone "0", which the "7"
-// replaces, "fin" after "12".
+// replaces, "fin" after "12". SaisieComparee times each of them beside
+// the same key typed into a plain Tk entry.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -348,6 +349,70 @@ void touche_courte(benchmark::State& etat, bool par_relais) {
     etat.counters["ecart_ms"] = mediane(ecart);
 }
 
+// Saisie against its yardstick, side by side: in each iteration, our "7"
+// (as in Saisie) and the key "7" typed into a plain Tk entry holding "12",
+// its cursor at the end, each timed in this process's CPU time, in turns
+// of alternating order. Reports the medians and the median of the
+// iterations' ratios (ours / plain).
+void saisie_comparee(benchmark::State& etat, bool clavier, std::string avant) {
+    app::Ecran& ecran = fenetre->application.ecran();
+    const std::string attendu = avant == "0" ? "7" : avant + "7";
+    std::vector<double> nous, simple, rapport;
+    auto mesurer = [](auto&& action) {
+        const double debut = cpu();
+        action();
+        return (cpu() - debut) * 1e3;
+    };
+    auto notre_touche = [&] {
+        ecran.remplacer(avant);
+        fenetre->interp.faire({app::Ecran::CHEMIN, "icursor", "end"});
+        fenetre->interp.faire({"focus", "-force", clavier ? app::Ecran::CHEMIN : "."});
+        fenetre->update();
+        return mesurer([&] {
+            if (clavier)
+                fenetre->interp.faire({"event", "generate", app::Ecran::CHEMIN, "<KeyPress>", "-keysym", "7"});
+            else
+                fenetre->appuyer(fenetre->sept);
+            fenetre->update();
+        });
+    };
+    auto touche_simple = [&] {
+        fenetre->interp.faire({".simple.e", "delete", 0, "end"});
+        fenetre->interp.faire({".simple.e", "insert", "end", "12"});
+        fenetre->interp.faire({"focus", "-force", ".simple.e"});
+        fenetre->update();
+        return mesurer([&] {
+            fenetre->interp.faire({"event", "generate", ".simple.e", "<KeyPress>", "-keysym", "7"});
+            fenetre->update();
+        });
+    };
+    bool nous_d_abord = true;
+    bool juste = true;
+    for (auto _ : etat) {
+        double a = 0, b = 0;
+        if (nous_d_abord) {
+            a = notre_touche();
+            b = touche_simple();
+        } else {
+            b = touche_simple();
+            a = notre_touche();
+        }
+        nous_d_abord = !nous_d_abord;
+        juste = juste && ecran.texte() == attendu &&
+                fenetre->interp.appeler({".simple.e", "get"}).valeur_ou(std::string()) == "127";
+        etat.SetIterationTime((a + b) / 1e3);
+        nous.push_back(a);
+        simple.push_back(b);
+        if (b > 0) rapport.push_back(a / b);
+    }
+    fenetre->interp.faire({".simple.e", "delete", 0, "end"});
+    fenetre->interp.faire({"focus", "-force", "."});
+    if (!juste) etat.SkipWithError("unexpected display or entry");
+    etat.counters["nous_cpu_ms"] = mediane(nous);
+    etat.counters["tk_cpu_ms"] = mediane(simple);
+    etat.counters["rapport"] = mediane(rapport);
+}
+
 void enregistrer(const std::string& nom, const Cas& c) {
     auto manuel = [](benchmark::internal::Benchmark* b) {
         b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -411,6 +476,15 @@ int main(int argc, char** argv) {
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond)
                     ->MinTime(1.0);
+        for (bool clavier : {false, true})
+            for (const char* avant : {"0", "12"})
+                benchmark::RegisterBenchmark((std::string("SaisieComparee/") + (clavier ? "clavier/" : "pave/") +
+                                              (std::string_view(avant) == "0" ? "zero" : "fin"))
+                                                 .c_str(),
+                                             saisie_comparee, clavier, std::string(avant))
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(401);
         enregistrer("7+5", petit);
         enregistrer("3**" + std::to_string(n3), puissance3);
         enregistrer("2**" + std::to_string(n2) + "-1", puissance2);
