@@ -456,8 +456,10 @@ PontAtk::~PontAtk() {
     // as the program ends, which closes the adaptor's bus connection, and
     // the adaptor of Debian 13 (2.56) aborts in its own cleanup (criticals
     // from g_object_weak_unref on its register's objects, then a failed
-    // assertion in a hash table). Its register keeps our objects till then.
-    if (active_) return;
+    // assertion in a hash table). Our objects go as a toolkit's do while it
+    // runs: their last reference dropped, the adaptor forgets them.
+    annonce_.reset();
+    verification_.reset();
     for (AtkObject* o : objets_) g_object_unref(o);
     if (fenetre_) g_object_unref(fenetre_);
     if (racine_) g_object_unref(racine_);
