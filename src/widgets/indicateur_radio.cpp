@@ -42,7 +42,8 @@ Ombres ombres_tk(Rgb16 fond) {
     Ombres o;
     // On a very dark background the dark shadow is a little lighter than it.
     const double m = static_cast<double>(MAX_INTENSITE);
-    if (0.5 * r * r + 1.0 * g * g + 0.28 * b * b < m * 0.05 * m)
+    const double rd = static_cast<double>(r), gd = static_cast<double>(g), bd = static_cast<double>(b);
+    if (0.5 * rd * rd + 1.0 * gd * gd + 0.28 * bd * bd < m * 0.05 * m)
         o.sombre = {tres_sombre(r), tres_sombre(g), tres_sombre(b)};
     else
         o.sombre = {sombre(r), sombre(g), sombre(b)};
