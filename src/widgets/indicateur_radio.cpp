@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 namespace widgets {
@@ -12,12 +11,6 @@ namespace {
 constexpr long MAX_INTENSITE = 65535;
 // Each pixel is sampled on a grid of ECHANTILLONS x ECHANTILLONS points.
 constexpr int ECHANTILLONS = 8;
-
-std::string hexa(Rgb16 c) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", (c.r >> 8) & 0xffu, (c.g >> 8) & 0xffu, (c.b >> 8) & 0xffu);
-    return buf;
-}
 
 std::optional<int> entier(const tk::Resultat& r) {
     if (!r) return std::nullopt;
@@ -100,7 +93,7 @@ std::string image_indicateur(const tk::Interp& interp, int largeur, int hauteur,
     for (const auto& ligne : pixels_indicateur(largeur, hauteur, s, choisi, t)) {
         std::vector<tk::Objet> pixels;
         pixels.reserve(ligne.size());
-        for (Rgb16 c : ligne) pixels.push_back(tk::Objet::texte(hexa(c)));
+        for (Rgb16 c : ligne) pixels.push_back(tk::Objet::texte(texte_couleur(c)));
         lignes.push_back(tk::liste_objets(pixels));
     }
     interp.faire({*image, "put", tk::liste_objets(lignes)});
