@@ -24,7 +24,7 @@ std::u32string texte_propre(std::string_view champ) {
 
 // A non-empty run of decimal digits as a whole number; nothing for anything
 // else or for a value beyond 64 bits.
-std::optional<std::int64_t> lire_chiffres(std::u32string_view s) {
+std::optional<std::int64_t> lire_chiffres_int64(std::u32string_view s) {
     const auto v = unicode::lire_chiffres(s, std::numeric_limits<std::int64_t>::max());
     if (!v) return std::nullopt;
     return static_cast<std::int64_t>(*v);
@@ -67,7 +67,7 @@ std::int64_t duree_demandee(std::string_view champ, std::int64_t minuteur_duree)
     else if (propre.find(U'.') != std::u32string::npos)
         d = minutes_secondes(propre, U'.');
     else if (!propre.empty() && propre != U"0")
-        d = lire_chiffres(propre);
+        d = lire_chiffres_int64(propre);
     else
         return minuteur_duree > 0 ? minuteur_duree : DUREE_DEFAUT;
     // Unreadable, or too long to run (see DUREE_MAX): the default.
