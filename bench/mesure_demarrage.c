@@ -59,7 +59,7 @@ static double QUIET_MS = 300, LIMITE_MS = 20000;
 static double maintenant_ms(void) {
     struct timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
 }
 
 /* Adds the processor time of every thread of `pid`, in ns, to *cpu; 0 on
@@ -244,6 +244,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     XCloseDisplay(d);
-    printf("%.2f %.2f %ld %ld %ld %.2f\n", carte, dessin, ru.ru_maxrss, prive, pss, cpu / 1e6);
+    printf("%.2f %.2f %ld %ld %ld %.2f\n", carte, dessin, ru.ru_maxrss, prive, pss, (double)cpu / 1e6);
     return 0;
 }

@@ -20,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         // An integer's text is a literal that evaluates to it again.
         if (t.size() <= 2000) {
             const auto relu = calc::evaluer(t);
-            if (!relu || !relu->est_entier() || relu->as_entier() != r->as_entier()) std::abort();
+            if (!relu || !relu->est_entier() || relu->valeur_entiere() != r->valeur_entiere()) std::abort();
         }
         return 0;
     }
-    const double x = r->as_double();
+    const double x = r->valeur_double();
     const auto relu = calc::lire_nombre(t);
     if (!relu) std::abort();
     if (std::isnan(x) ? !std::isnan(*relu) || std::signbit(x) != std::signbit(*relu)

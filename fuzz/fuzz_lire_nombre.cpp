@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     if (std::isnan(*x) ? !std::isnan(*relu) || std::signbit(*x) != std::signbit(*relu)
                        : std::bit_cast<std::uint64_t>(*x) != std::bit_cast<std::uint64_t>(*relu))
         std::abort();
-    const double a = calc::arrondir(calc::Nombre(*x), 4).as_double();
+    const double a = calc::arrondir(calc::Nombre(*x), 4).valeur_double();
     if (std::isfinite(*x) != std::isfinite(a) || std::signbit(*x) != std::signbit(a)) std::abort();
     return 0;
 }

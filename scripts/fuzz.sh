@@ -12,7 +12,7 @@ travail="$racine/fuzz-corpus"
 mkdir -p "$build"
 # The configure step's output is kept, and shown whole when it fails.
 cmake -S "$racine" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNICELLE_FUZZ=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNICELLE_FUZZ=ON -DVORNICELLE_WERROR=ON \
   -DVORNICELLE_TESTS=OFF -DVORNICELLE_BENCH=OFF >"$build/configure.log" 2>&1 ||
   { cat "$build/configure.log" >&2; echo "ÉCHEC : la configuration de $build" >&2; exit 1; }
 cmake --build "$build" -j2 --target fuzz_evaluer fuzz_lire_nombre

@@ -60,7 +60,9 @@ compter() {
 
 construire_et_tester() {
   local dossier=$1; shift
-  if ! configurer "$dossier" -DVORNICELLE_TK=$version_tk "$@" || ! cmake --build "$dossier" -j"$jobs"; then
+  # Warnings are errors here: a build that warns fails its stage.
+  if ! configurer "$dossier" -DVORNICELLE_TK=$version_tk -DVORNICELLE_WERROR=ON "$@" ||
+     ! cmake --build "$dossier" -j"$jobs"; then
     echecs=$((echecs + 1)); noms_echecs+=("construction de $(basename "$dossier")")
     return
   fi

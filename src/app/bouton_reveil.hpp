@@ -36,9 +36,6 @@ public:
     void creer_bouton_reveil() override;
     bool question(const std::string& titre, const std::string& message) override;
 
-    // The alarm button as last built.
-    const std::optional<std::string>& btn_reveil() const { return btn_reveil_; }
-
 private:
     const tk::Interp& interp_;
     temps::Reveil& reveil_;

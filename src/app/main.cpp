@@ -1,10 +1,7 @@
 // Vornicelle: answer --help and --version, or start Tcl and Tk, build the
 // window and run the event loop until the main window is gone.
-#include <pwd.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +9,7 @@
 #include "app/application.hpp"
 #include "sound/relais.hpp"
 #include "system/cache_compose.hpp"
+#include "system/fichiers.hpp"
 #include "system/signaler.hpp"
 #include "tk/minuterie.hpp"
 #include "tk/session.hpp"
@@ -51,12 +49,6 @@ std::optional<int> repondre_arguments(int argc, char** argv) {
     return 0;
 }
 
-std::string dossier_personnel() {
-    if (const char* h = std::getenv("HOME"); h && *h) return h;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return ".";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,7 +76,7 @@ int main(int argc, char** argv) {
     const son::Ressources donnees{};
     son::LecteurPlay sons(minuterie, relais.get(), donnees);
     app::Application application(interp,
-                                 {horloge, minuterie, sons, enfants, dossier_personnel(), temps::REVEIL_FILE, donnees});
+                                 {horloge, minuterie, sons, enfants, systeme::dossier_personnel().value_or("."), temps::REVEIL_FILE, donnees});
     application.demarrer();
     session.boucle();
     return 0;

@@ -35,8 +35,6 @@ public:
     // The angle unit of Sin and Cos, set by the radio buttons.
     calc::Unite unite() const { return calculatrice_.unite(); }
 
-    const std::string& btn_hasard() const { return btn_hasard_; }
-
 private:
     void placer(const std::string& bouton, int row, int column, int pady);
 

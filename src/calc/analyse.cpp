@@ -18,7 +18,7 @@ struct Lexeme {
 };
 
 bool est_lettre(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool est_blanc(char c) { return c == ' ' || c == '\t' || c == '\f'; }
+bool est_blanc_expression(char c) { return c == ' ' || c == '\t' || c == '\f'; }
 
 // An integer literal of two or more digits that starts with "0" must be all
 // zeros ("00" is 0, "007" is refused).
@@ -34,7 +34,7 @@ public:
     explicit Lecteur(std::string_view texte) : texte_(texte) {}
 
     Lexeme suivant() {
-        while (pos_ < texte_.size() && est_blanc(texte_[pos_])) ++pos_;
+        while (pos_ < texte_.size() && est_blanc_expression(texte_[pos_])) ++pos_;
         const auto debut = pos_;
         if (pos_ >= texte_.size()) return lexeme(Jeton::fin, debut);
         const char c = texte_[pos_];

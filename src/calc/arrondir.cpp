@@ -30,7 +30,7 @@ double arrondir_double(double x, int decimales) {
 
 Nombre arrondir(const Nombre& valeur, int decimales) {
     if (valeur.est_entier()) return valeur;
-    return Nombre(arrondir_double(valeur.as_double(), decimales < 0 ? 0 : decimales));
+    return Nombre(arrondir_double(valeur.valeur_double(), decimales < 0 ? 0 : decimales));
 }
 
 }  // namespace calc

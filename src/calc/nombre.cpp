@@ -89,8 +89,8 @@ std::optional<Nombre> Nombre::entier(std::string_view chiffres) {
 
 std::string texte_nombre(const Nombre& valeur) {
     try {
-        if (valeur.est_entier()) return texte_entier(valeur.as_entier());
-        return texte_double(valeur.as_double());
+        if (valeur.est_entier()) return texte_entier(valeur.valeur_entiere());
+        return texte_double(valeur.valeur_double());
     } catch (const std::bad_alloc&) {
         return {};  // out of memory: nothing better to show
     } catch (const std::length_error&) {

@@ -36,10 +36,10 @@ public:
 
     bool est_entier() const noexcept { return std::holds_alternative<mpz_class>(valeur_); }
     // Only for a double.
-    double as_double() const noexcept { return std::get<double>(valeur_); }
+    double valeur_double() const noexcept { return std::get<double>(valeur_); }
     // Only for an integer.
-    const mpz_class& as_entier() const noexcept { return std::get<mpz_class>(valeur_); }
-    mpz_srcptr as_mpz() const noexcept { return as_entier().get_mpz_t(); }
+    const mpz_class& valeur_entiere() const noexcept { return std::get<mpz_class>(valeur_); }
+    mpz_srcptr valeur_mpz() const noexcept { return valeur_entiere().get_mpz_t(); }
 
 private:
     std::variant<mpz_class, double> valeur_;

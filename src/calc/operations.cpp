@@ -19,9 +19,9 @@ std::optional<Nombre> entier_borne(mpz_class&& z) {
 }
 
 std::optional<double> en_double(const Nombre& n, Budget& budget) {
-    if (!n.est_entier()) return n.as_double();
-    if (!budget.depenser(membres(bits(n.as_entier())))) return std::nullopt;
-    return entier_vers_double(n.as_mpz());
+    if (!n.est_entier()) return n.valeur_double();
+    if (!budget.depenser(membres(bits(n.valeur_entiere())))) return std::nullopt;
+    return entier_vers_double(n.valeur_mpz());
 }
 
 // a ** n for n >= 0, bounding the size of the result before computing it.
@@ -122,8 +122,8 @@ std::optional<Nombre> operer_doubles(Operateur op, double x, double y) {
 
 std::optional<Nombre> operer(Operateur op, const Nombre& a, const Nombre& b, Budget& budget) {
     if (a.est_entier() && b.est_entier()) {
-        const bool puissance_negative = op == Operateur::puissance && b.as_entier() < 0;
-        if (!puissance_negative) return operer_entiers(op, a.as_entier(), b.as_entier(), budget);
+        const bool puissance_negative = op == Operateur::puissance && b.valeur_entiere() < 0;
+        if (!puissance_negative) return operer_entiers(op, a.valeur_entiere(), b.valeur_entiere(), budget);
     }
     const auto x = en_double(a, budget);
     if (!x) return std::nullopt;
@@ -133,9 +133,9 @@ std::optional<Nombre> operer(Operateur op, const Nombre& a, const Nombre& b, Bud
 }
 
 std::optional<Nombre> opposer(const Nombre& a, Budget& budget) {
-    if (!a.est_entier()) return Nombre(detail::opposer(a.as_double()));
-    if (!budget.depenser(membres(bits(a.as_entier())))) return std::nullopt;
-    return Nombre(mpz_class(-a.as_entier()));
+    if (!a.est_entier()) return Nombre(detail::opposer(a.valeur_double()));
+    if (!budget.depenser(membres(bits(a.valeur_entiere())))) return std::nullopt;
+    return Nombre(mpz_class(-a.valeur_entiere()));
 }
 
 }  // namespace calc::detail

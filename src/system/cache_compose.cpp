@@ -1,6 +1,5 @@
 #include "system/cache_compose.hpp"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,14 +14,9 @@ namespace systeme {
 std::optional<std::string> preparer_cache_compose() {
     constexpr const char* VARIABLE = "XCOMPOSECACHE";
     if (std::getenv(VARIABLE) || ::geteuid() == 0) return std::nullopt;
-    std::string home;
-    if (const char* h = std::getenv("HOME"); h && *h) {
-        home = h;
-    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
-        home = pw->pw_dir;
-    } else {
-        return std::nullopt;
-    }
+    const std::optional<std::string> personnel = dossier_personnel();
+    if (!personnel) return std::nullopt;
+    const std::string& home = *personnel;
     // The user's own cache already serves.
     struct stat st {};
     if (::stat((home + "/.compose-cache").c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -218,6 +220,12 @@ void retirer_temporaires_abandonnes(int dossier, const std::string& nom) {
 }
 
 }  // namespace
+
+std::optional<std::string> dossier_personnel() {
+    if (const char* h = std::getenv("HOME"); h && *h) return h;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return std::nullopt;
+}
 
 Emplacement::Emplacement(const std::string& entier) {
     const std::filesystem::path p(entier);

@@ -33,6 +33,10 @@ namespace systeme {
 // No state file is ever this long: a longer one is not one.
 inline constexpr std::size_t TAILLE_ETAT_MAX = 64 * 1024;
 
+// The user's folder: $HOME when it is set and not empty, else the one of
+// the running user's entry in the password database; nothing without either.
+std::optional<std::string> dossier_personnel();
+
 // Where a file or a folder is: `depart`, a folder taken as the system gives
 // it ("" for the working folder), and `chemin` ("a/b/c"), the way down from
 // it, walked by the rule above.

@@ -12,6 +12,12 @@ std::string deux_chiffres(long long v) {
     return buf;
 }
 
+std::string minutes_texte(double minutes) {
+    char buf[400];  // DBL_MAX has 309 digits
+    std::snprintf(buf, sizeof buf, "%02.0f", minutes + 0.0);
+    return buf;
+}
+
 double HorlogeSysteme::maintenant() const {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();

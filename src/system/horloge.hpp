@@ -33,6 +33,10 @@ public:
 // zero-filled to two digits: 7 gives "07", 30 "30"; a wider value or a
 // negative one shows as it stands ("123", "-5").
 std::string deux_chiffres(long long v);
+// The minutes of a stopwatch or countdown reading: a whole double in
+// decimal, exact with no upper limit, zero-filled to two digits ("-0"
+// never shows).
+std::string minutes_texte(double minutes);
 
 // The real clocks: std::chrono::system_clock and the local time zone, and
 // CLOCK_BOOTTIME (CLOCK_MONOTONIC stops during a suspend).

@@ -1,7 +1,6 @@
 #include "timekeeping/chrono.hpp"
 
 #include <cmath>
-#include <cstdio>
 
 namespace temps {
 namespace {
@@ -18,10 +17,7 @@ double modulo(double x, double m) {
 int petit_entier(double v) { return std::isfinite(v) && std::fabs(v) < 100 ? static_cast<int>(v) : 0; }
 
 std::string lecture(double minutes, int secondes, int dixiemes) {
-    // The minutes are a whole double, printed exactly with no upper limit.
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%02.0f", minutes + 0.0);
-    return "⏱ " + std::string(buf) + ":" + systeme::deux_chiffres(secondes) + "." + std::to_string(dixiemes);
+    return "⏱ " + systeme::minutes_texte(minutes) + ":" + systeme::deux_chiffres(secondes) + "." + std::to_string(dixiemes);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "timekeeping/minuteur.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "system/fichiers.hpp"
@@ -25,7 +24,7 @@ std::u32string texte_propre(std::string_view champ) {
 
 // A non-empty run of decimal digits as a whole number; nothing for anything
 // else or for a value beyond 64 bits.
-std::optional<std::int64_t> lire_chiffres(std::u32string_view s) {
+std::optional<std::int64_t> lire_chiffres_int64(std::u32string_view s) {
     const auto v = unicode::lire_chiffres(s, std::numeric_limits<std::int64_t>::max());
     if (!v) return std::nullopt;
     return static_cast<std::int64_t>(*v);
@@ -36,19 +35,12 @@ std::optional<std::int64_t> minutes_secondes(std::u32string_view s, char32_t sep
     size_t i = s.find(sep);
     std::u32string_view apres = s.substr(i + 1);
     if (apres.find(sep) != std::u32string_view::npos) return std::nullopt;
-    auto m = lire_chiffres(s.substr(0, i));
-    auto sec = lire_chiffres(apres);
+    auto m = lire_chiffres_int64(s.substr(0, i));
+    auto sec = lire_chiffres_int64(apres);
     if (!m || !sec) return std::nullopt;
     constexpr auto MAX = std::numeric_limits<std::int64_t>::max();
     if (*m > (MAX - *sec) / 60) return std::nullopt;
     return *m * 60 + *sec;
-}
-
-// A whole double in decimal, zero-filled to two digits ("-0" never shows).
-std::string minutes_texte(double m) {
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%02.0f", m + 0.0);
-    return buf;
 }
 
 }  // namespace
@@ -75,7 +67,7 @@ std::int64_t duree_demandee(std::string_view champ, std::int64_t minuteur_duree)
     else if (propre.find(U'.') != std::u32string::npos)
         d = minutes_secondes(propre, U'.');
     else if (!propre.empty() && propre != U"0")
-        d = lire_chiffres(propre);
+        d = lire_chiffres_int64(propre);
     else
         return minuteur_duree > 0 ? minuteur_duree : DUREE_DEFAUT;
     // Unreadable, or too long to run (see DUREE_MAX): the default.
@@ -83,6 +75,7 @@ std::int64_t duree_demandee(std::string_view champ, std::int64_t minuteur_duree)
 }
 
 using systeme::deux_chiffres;
+using systeme::minutes_texte;
 
 std::string etiquette_minuteur(std::int64_t minuteur_duree) {
     std::int64_t d = minuteur_duree > 0 ? minuteur_duree : DUREE_DEFAUT;

@@ -17,7 +17,7 @@ using unicode::sans_blancs_autour;
 
 // A whole number: an optional sign, then one or more decimal digits of any
 // script (Unicode Nd). Nothing else, and nothing beyond the range of int.
-std::optional<int> lire_entier(std::string_view s) {
+std::optional<int> lire_int(std::string_view s) {
     constexpr unicode::ReglesEntier REGLES{INT_MIN, INT_MAX, unicode::ChiffresAdmis::unicode,
                                            unicode::BlancsAdmis::aucun};
     const auto v = unicode::lire_entier(s, REGLES);
@@ -83,8 +83,8 @@ std::optional<HeureReveil> lire_heure_saisie(std::string_view texte) {
         return std::nullopt;
     auto parts = decouper(t, separateur);
     if (parts.size() != 2) return std::nullopt;
-    auto heure = lire_entier(parts[0]);
-    auto minute = lire_entier(parts[1]);
+    auto heure = lire_int(parts[0]);
+    auto minute = lire_int(parts[1]);
     if (!heure || !minute || *heure < 0 || *heure > 23 || *minute < 0 || *minute > 59) return std::nullopt;
     return HeureReveil{*heure, *minute};
 }
@@ -97,8 +97,8 @@ std::string texte_etat_reveil(const EtatReveil& etat) {
 std::optional<EtatReveil> lire_etat_reveil(std::string_view contenu) {
     auto champs = decouper(sans_blancs_autour(contenu), ',');
     if (champs.size() < 3) return std::nullopt;
-    auto heure = lire_entier(sans_blancs_autour(champs[1]));
-    auto minute = lire_entier(sans_blancs_autour(champs[2]));
+    auto heure = lire_int(sans_blancs_autour(champs[1]));
+    auto minute = lire_int(sans_blancs_autour(champs[2]));
     if (!heure || !minute) return std::nullopt;
     // A time that no clock shows is no state: it would never ring.
     if (*heure < 0 || *heure > 23 || *minute < 0 || *minute > 59) return std::nullopt;

@@ -119,8 +119,6 @@ public:
     // a job that `at` did not record, a word that it will not ring once the
     // window is closed.
     std::string infobulle() const;
-    // The last save of the state file failed.
-    bool non_enregistre() const { return etat_.non_enregistre; }
     // `at` did not record the job of the last save.
     bool sans_tache_at() const { return etat_.sans_tache_at; }
 

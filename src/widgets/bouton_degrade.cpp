@@ -8,10 +8,10 @@ namespace widgets {
 namespace {
 
 unsigned canal(unsigned haut, unsigned bas, int i) {
-    // Exact product, floating division, fraction cut off, then 16 -> 8 bits.
+    // Exact product, floating division, fraction cut off.
     double v = static_cast<double>(haut) +
                static_cast<double>((static_cast<long>(bas) - static_cast<long>(haut)) * i) / BANDES;
-    return (static_cast<unsigned>(v) >> 8) & 0xffu;
+    return static_cast<unsigned>(v);
 }
 
 }  // namespace
@@ -28,14 +28,17 @@ Rgb16 couleur_rgb(const tk::Interp& interp, const std::string& fenetre, std::str
     return {canaux[0], canaux[1], canaux[2]};
 }
 
+std::string texte_couleur(Rgb16 c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", (c.r >> 8) & 0xffu, (c.g >> 8) & 0xffu, (c.b >> 8) & 0xffu);
+    return buf;
+}
+
 std::array<std::string, BANDES> couleurs_bandes(Rgb16 haut, Rgb16 bas) {
     std::array<std::string, BANDES> bandes;
-    for (int i = 0; i < BANDES; ++i) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "#%02x%02x%02x", canal(haut.r, bas.r, i), canal(haut.g, bas.g, i),
-                      canal(haut.b, bas.b, i));
-        bandes[static_cast<size_t>(i)] = buf;
-    }
+    for (int i = 0; i < BANDES; ++i)
+        bandes[static_cast<size_t>(i)] =
+            texte_couleur({canal(haut.r, bas.r, i), canal(haut.g, bas.g, i), canal(haut.b, bas.b, i)});
     return bandes;
 }
 

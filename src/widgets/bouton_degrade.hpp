@@ -24,6 +24,8 @@ struct Rgb16 {
 // Colour `c` as window `fenetre` shows it (Tk's `winfo rgb`); black when Tk
 // does not know it.
 Rgb16 couleur_rgb(const tk::Interp& interp, const std::string& fenetre, std::string_view c);
+// "#rrggbb": the top 8 bits of each channel.
+std::string texte_couleur(Rgb16 c);
 
 // The size on a 96-dpi screen; `echelle` multiplies it.
 inline constexpr int LARGEUR = 60;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 namespace widgets {
@@ -12,12 +11,6 @@ namespace {
 constexpr long MAX_INTENSITE = 65535;
 // Each pixel is sampled on a grid of ECHANTILLONS x ECHANTILLONS points.
 constexpr int ECHANTILLONS = 8;
-
-std::string hexa(Rgb16 c) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", (c.r >> 8) & 0xffu, (c.g >> 8) & 0xffu, (c.b >> 8) & 0xffu);
-    return buf;
-}
 
 std::optional<int> entier(const tk::Resultat& r) {
     if (!r) return std::nullopt;
@@ -42,7 +35,8 @@ Ombres ombres_tk(Rgb16 fond) {
     Ombres o;
     // On a very dark background the dark shadow is a little lighter than it.
     const double m = static_cast<double>(MAX_INTENSITE);
-    if (0.5 * r * r + 1.0 * g * g + 0.28 * b * b < m * 0.05 * m)
+    const double rd = static_cast<double>(r), gd = static_cast<double>(g), bd = static_cast<double>(b);
+    if (0.5 * rd * rd + 1.0 * gd * gd + 0.28 * bd * bd < m * 0.05 * m)
         o.sombre = {tres_sombre(r), tres_sombre(g), tres_sombre(b)};
     else
         o.sombre = {sombre(r), sombre(g), sombre(b)};
@@ -99,7 +93,7 @@ std::string image_indicateur(const tk::Interp& interp, int largeur, int hauteur,
     for (const auto& ligne : pixels_indicateur(largeur, hauteur, s, choisi, t)) {
         std::vector<tk::Objet> pixels;
         pixels.reserve(ligne.size());
-        for (Rgb16 c : ligne) pixels.push_back(tk::Objet::texte(hexa(c)));
+        for (Rgb16 c : ligne) pixels.push_back(tk::Objet::texte(texte_couleur(c)));
         lignes.push_back(tk::liste_objets(pixels));
     }
     interp.faire({*image, "put", tk::liste_objets(lignes)});

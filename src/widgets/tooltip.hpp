@@ -24,8 +24,8 @@ public:
     // Removes the popup if it is shown.
     void hide();
 
-    Tooltip(const tk::Interp& interp, std::string widget, std::string text, Echelle echelle = {})
-        : interp_(interp), echelle_(echelle), widget(std::move(widget)), text(std::move(text)) {}
+    Tooltip(const tk::Interp& interp, std::string cible, std::string texte, Echelle echelle = {})
+        : interp_(interp), echelle_(echelle), widget(std::move(cible)), text(std::move(texte)) {}
 
 private:
     const tk::Interp& interp_;  // the session's, which outlives every window

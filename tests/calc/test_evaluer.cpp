@@ -264,7 +264,7 @@ TEST(Evaluer, PlusGrandePuissanceAdmise) {
         const std::string texte = std::to_string(base) + "**" + std::to_string(n);
         const auto r = evaluer(texte);
         ASSERT_TRUE(r && r->est_entier());
-        EXPECT_EQ(r->as_entier(), p);
+        EXPECT_EQ(r->valeur_entiere(), p);
         EXPECT_FALSE(evaluer(std::to_string(base) + "**" + std::to_string(n + 1)));
         EXPECT_FALSE(evaluer("-" + std::to_string(base) + "**" + std::to_string(n + 1)));
     }
@@ -280,7 +280,7 @@ TEST(Evaluer, LePlusGrandResultatSeRelit) {
     EXPECT_EQ(texte.size(), 301'030u);
     const auto relu = evaluer(texte);
     ASSERT_TRUE(relu && relu->est_entier());
-    EXPECT_EQ(relu->as_entier(), r->as_entier());
+    EXPECT_EQ(relu->valeur_entiere(), r->valeur_entiere());
 }
 
 // The work budget stops texts that repeat huge operations or grow a huge
@@ -306,7 +306,7 @@ TEST(Evaluer, TravailBorne) {
     mpz_fac_ui(attendu.get_mpz_t(), 3000);
     const auto r = evaluer(factorielle);
     ASSERT_TRUE(r && r->est_entier());
-    EXPECT_EQ(r->as_entier(), attendu);
+    EXPECT_EQ(r->valeur_entiere(), attendu);
 }
 
 }  // namespace

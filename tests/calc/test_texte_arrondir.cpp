@@ -83,8 +83,8 @@ TEST(TexteNombre, Entiers) {
 }
 
 TEST(Nombre, EntierDepuisTexte) {
-    EXPECT_EQ(Nombre::entier("-0")->as_entier(), 0);
-    EXPECT_EQ(Nombre::entier("123")->as_entier(), 123);
+    EXPECT_EQ(Nombre::entier("-0")->valeur_entiere(), 0);
+    EXPECT_EQ(Nombre::entier("123")->valeur_entiere(), 123);
     for (const char* t : {"", "-", "+1", " 1", "1 2", "1_0", "1.0", "0x1", "--1"}) {
         SCOPED_TRACE(t);
         EXPECT_FALSE(Nombre::entier(t).has_value());
@@ -178,7 +178,7 @@ TEST(Arrondir, CommePrintfExact) {
         const double attendu = std::strtod(tampon.data(), nullptr);
         SCOPED_TRACE(std::string(tampon.data()) + " from " + std::to_string(x));
         const Nombre r = arrondir(Nombre(x), d);
-        ASSERT_EQ(bits_de(r.as_double()), bits_de(attendu));
+        ASSERT_EQ(bits_de(r.valeur_double()), bits_de(attendu));
     }
 }
 

@@ -94,11 +94,11 @@ sans_marque() {
 # erreurs: the program's "Erreur alarme" lines.
 erreurs() { grep 'Erreur alarme' "$DOSSIER/stdout.txt"; }
 
-# Two hours from now (three when that is midnight: a "0" typed on the
-# display's lone "0" stays one, and the "." then replaces it): it cannot
-# ring meanwhile.
+# Two hours from now (three from 22:00 to 23:00): it cannot ring meanwhile.
+# Never hour 0: typed first, its "0" would be the field's lone "0", and the
+# point would replace it (".13").
 h=$(( (10#$(date +%H) + 2) % 24 )); m=$(( 10#$(date +%M) ))
-[ "$h" = 0 ] && h=1
+[ "$h" -ne 0 ] || h=1
 hhmm="$(deux $h):$(deux $m)"
 arme="R\\u00e9veil \\u00e0 $hhmm"
 

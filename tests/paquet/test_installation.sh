@@ -35,6 +35,9 @@ share/vornicelle/vornicelle.wav"
 installes=$(cd "$PREFIXE" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [ "$installes" = "$attendus" ] ||
     echouer "fichiers installés:"$'\n'"$(diff <(echo "$attendus") <(echo "$installes"))"
+# None is a link to a file the source tree no longer has.
+perdus=$(find -L "$PREFIXE" -type l)
+[ -z "$perdus" ] || echouer "liens sans cible: $perdus"
 [ -x "$PREFIXE/bin/vornicelle" ] || echouer "bin/vornicelle n'est pas exécutable"
 [ -x "$PREFIXE/libexec/vornicelle/vornicelle-son" ] || echouer "libexec/vornicelle/vornicelle-son n'est pas exécutable"
 

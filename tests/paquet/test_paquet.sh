@@ -48,15 +48,20 @@ dbgsym="$DOSSIER/vornicelle-dbgsym_${VERSION}_$arch.deb"
 [ -f "$dbgsym" ] || echouer "pas de paquet de symboles de débogage: $(ls "$DOSSIER")"
 
 # Its control fields: the libraries found by dpkg-shlibdeps and the programs
-# and fonts named by hand.
+# and fonts named by hand; at and xdg-utils recommended only.
 [ "$(dpkg-deb -f "$deb" Package)" = vornicelle ] || echouer "nom: $(dpkg-deb -f "$deb" Package)"
 [ "$(dpkg-deb -f "$deb" Version)" = "$VERSION" ] ||
     echouer "version: $(dpkg-deb -f "$deb" Version) (debian/changelog) au lieu de $VERSION (CMakeLists.txt)"
 dpkg-deb -f "$deb" Maintainer | grep -q '@example\.org>$' || echouer "mainteneur: $(dpkg-deb -f "$deb" Maintainer)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in sox at alsa-utils xdg-utils fonts-dejavu-core fonts-dejavu-extra fonts-symbola fonts-liberation2 \
+for dep in sox alsa-utils fonts-dejavu-core fonts-dejavu-extra fonts-symbola fonts-liberation2 \
            libtcl8.6 libtk8.6 libgmp10 libmpfr6 'libicu[0-9]+' 'libstdc\+\+6' libc6; do
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || echouer "Depends sans $dep: $depends"
+done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for dep in at xdg-utils; do
+    grep -Eq "(^|, )$dep( |,|$)" <<<"$recommends" || echouer "Recommends sans $dep: $recommends"
+    ! grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || echouer "$dep dans Depends: $depends"
 done
 
 # Its contents, all under /usr: what `cmake --install` installs.

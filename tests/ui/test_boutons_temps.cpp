@@ -4,6 +4,7 @@
 // program's timers, with their order and cancellation rules.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,6 +72,16 @@ protected:
     void boucle(int ms) {
         tcl({"after", ms, "set", "::vornicelle_attente", "1"});
         tcl({"vwait", "::vornicelle_attente"});
+    }
+    // Runs the real event loop until `condition` holds, looking every 20 ms
+    // for up to 10 s (a loaded machine may be slow); gives whether it held.
+    template <class F>
+    bool boucle_jusqu_a(F condition) {
+        for (int i = 0; i < 500; ++i) {
+            if (condition()) return true;
+            boucle(20);
+        }
+        return condition();
     }
 };
 
@@ -188,13 +199,17 @@ protected:
 
 TEST_F(TempsReelTest, ChronoAvanceSurLaBoucle) {
     demarrer_reel();
+    const double debut = horloge_reelle_.monotone();
     clic(btn_chrono());
     EXPECT_EQ(texte(), "⏱ 00:00.0");
-    boucle(1500);
-    const std::string lecture = texte();
-    // About 1.5 s later, on a loaded machine perhaps somewhat more.
-    EXPECT_GE(lecture, "⏱ 00:01.3");
-    EXPECT_LT(lecture, "⏱ 00:05.0");
+    // It advances on the loop, and never ahead of the real time.
+    std::string lecture;
+    ASSERT_TRUE(boucle_jusqu_a([&] { return (lecture = texte()) >= "⏱ 00:01.5"; })) << lecture;
+    const double ecoule = horloge_reelle_.monotone() - debut;
+    int minutes = -1;
+    double secondes = -1;
+    ASSERT_EQ(std::sscanf(lecture.c_str() + lecture.find(' ') + 1, "%d:%lf", &minutes, &secondes), 2) << lecture;
+    EXPECT_LE(60 * minutes + secondes, ecoule + 0.1) << lecture;
     const std::size_t en_attente = minuterie_.en_attente();
     clic(btn_chrono());
     EXPECT_EQ(minuterie_.en_attente(), en_attente - 1);  // its one tick, cancelled
@@ -208,10 +223,12 @@ TEST_F(TempsReelTest, DecompteDUneSecondeJusquAuRetablissement) {
     ecran().remplacer("1");
     appuyer(btn_minuteur());
     EXPECT_EQ(texte(), "⏳ 00.00");
-    boucle(1700);
-    EXPECT_EQ(texte(), "Temps écoulé !");
+    ASSERT_TRUE(boucle_jusqu_a([&] { return texte() == "Temps écoulé !"; })) << texte();
+    const double fin = horloge_reelle_.monotone();
     EXPECT_EQ(option_ecran("-bg"), "#FF4444");
-    boucle(3000);
+    // Restored 3 s later, never sooner.
+    ASSERT_TRUE(boucle_jusqu_a([&] { return texte() != "Temps écoulé !"; }));
+    EXPECT_GE(horloge_reelle_.monotone() - fin, 2.9);
     EXPECT_EQ(texte(), "0");
     EXPECT_EQ(option_ecran("-bg"), "#DFFFE1");
     EXPECT_EQ(option_ecran("-justify"), "right");

@@ -387,8 +387,13 @@ guint ajouter_ecouteur(GSignalEmissionHook ecouteur, const gchar* type_evenement
         const GType type = g_type_from_name(parties[1]);
         const guint signal = type ? g_signal_lookup(parties[2], type) : 0;
         if (signal) {
-            id = g_signal_add_emission_hook(signal, 0, ecouteur, g_strdup(type_evenement), g_free);
-            ecouteurs[id] = signal;
+            const gulong crochet = g_signal_add_emission_hook(signal, 0, ecouteur, g_strdup(type_evenement), g_free);
+            if (crochet <= G_MAXUINT) {
+                id = static_cast<guint>(crochet);
+                ecouteurs[id] = signal;
+            } else {
+                g_signal_remove_emission_hook(signal, crochet);  // past what ATK's guint id can carry
+            }
         }
     }
     g_strfreev(parties);
