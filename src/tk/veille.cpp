@@ -1,5 +1,8 @@
 #include "tk/veille.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <exception>
 
 #include <tcl.h>
@@ -8,7 +11,13 @@
 
 namespace tk {
 
-Veille::Veille(int fd, int masque, std::function<void(int)> action) : fd_(fd), action_(std::move(action)) {
+// Tcl watches a copy of the descriptor, ours alone: its owner may close
+// the original at any time (a D-Bus library closes a connection's socket
+// as it drops it), and Tcl 9.0's epoll notifier panics when told to stop
+// watching a descriptor that is closed, or that another file has taken.
+Veille::Veille(int fd, int masque, std::function<void(int)> action)
+    : fd_(::fcntl(fd, F_DUPFD_CLOEXEC, 0)), action_(std::move(action)) {
+    if (fd_ < 0) return;
     int tcl = 0;
     if (masque & LECTURE) tcl |= TCL_READABLE;
     if (masque & ECRITURE) tcl |= TCL_WRITABLE;
@@ -16,7 +25,11 @@ Veille::Veille(int fd, int masque, std::function<void(int)> action) : fd_(fd), a
     Tcl_CreateFileHandler(fd_, tcl, pret, this);
 }
 
-Veille::~Veille() { Tcl_DeleteFileHandler(fd_); }
+Veille::~Veille() {
+    if (fd_ < 0) return;
+    Tcl_DeleteFileHandler(fd_);
+    ::close(fd_);
+}
 
 void Veille::pret(void* cd, int masque) {
     auto* v = static_cast<Veille*>(cd);

@@ -13,9 +13,11 @@ public:
     static constexpr int ECRITURE = 2;
     static constexpr int EXCEPTION = 4;
 
-    // Tcl keeps one watch per descriptor: a second watch on `fd` replaces
-    // the first.
+    // Watches `fd` through a copy of its own: the owner may close `fd`
+    // while it is watched (nothing is seen of it from then on). When no
+    // copy can be made (no descriptor left), nothing is watched.
     Veille(int fd, int masque, std::function<void(int pret)> action);
+    bool surveille() const { return fd_ >= 0; }
     Veille(const Veille&) = delete;
     Veille& operator=(const Veille&) = delete;
     ~Veille();
