@@ -19,14 +19,14 @@ inline std::uint64_t membres(std::uint64_t bits) { return (bits + 63) / 64; }
 // n log n once both are large (GMP's Toom and FFT algorithms).
 inline std::uint64_t cout_produit(std::uint64_t la, std::uint64_t lb) {
     const std::uint64_t n = la + lb;
-    return la + lb + std::min(la * lb, 6 * n * std::bit_width(n));
+    return la + lb + std::min(la * lb, 6 * n * static_cast<std::uint64_t>(std::bit_width(n)));
 }
 
 // Dividing la limbs by lb limbs: quotient times divisor for short quotients,
 // a few products' worth once both are large.
 inline std::uint64_t cout_division(std::uint64_t la, std::uint64_t lb) {
     const std::uint64_t lq = la >= lb ? la - lb + 1 : 1;
-    return la + lb + std::min(lq * lb, 20 * la * std::bit_width(la));
+    return la + lb + std::min(lq * lb, 20 * la * static_cast<std::uint64_t>(std::bit_width(la)));
 }
 
 // A power with a result of lr limbs: its squarings add up to about two
