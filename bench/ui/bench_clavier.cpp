@@ -45,8 +45,8 @@
 #include "look/polices.hpp"
 #include "sound/relais.hpp"
 #include "sound/sons.hpp"
-#include "system/horloge.hpp"
-#include "system/processus.hpp"
+#include "systeme/horloge.hpp"
+#include "systeme/processus.hpp"
 #include "tk/interp.hpp"
 #include "tk/minuterie.hpp"
 #include "tk/session.hpp"
@@ -54,9 +54,9 @@
 namespace {
 
 // No sound, unless a real player is plugged in.
-class SonsBanc final : public son::Sons {
+class SonsBanc final : public sound::Sons {
 public:
-    son::Sons* lecteur = nullptr;
+    sound::Sons* lecteur = nullptr;
     void joue_son(std::string_view nom) override {
         if (lecteur) lecteur->joue_son(nom);
     }
@@ -69,16 +69,16 @@ struct Fenetre {
     systeme::HorlogeSysteme horloge;
     systeme::Enfants enfants{minuterie};
     SonsBanc sons;
-    son::LecteurPlay direct{minuterie};
-    std::unique_ptr<son::LecteurPlay> relaye;
+    sound::LecteurPlay direct{minuterie};
+    std::unique_ptr<sound::LecteurPlay> relaye;
     app::Application application;
     std::string egal;  // the "=" key
     std::string plus;  // the "+" key
     std::string sept;  // the "7" key
 
-    Fenetre(const tk::Interp& ip, const std::string& home, son::Relais* relais)
-        : interp(ip), application(interp, {horloge, minuterie, sons, enfants, home, temps::REVEIL_FILE, {}}) {
-        if (relais) relaye = std::make_unique<son::LecteurPlay>(minuterie, relais);
+    Fenetre(const tk::Interp& ip, const std::string& home, sound::Relais* relais)
+        : interp(ip), application(interp, {horloge, minuterie, sons, enfants, home, timekeeping::REVEIL_FILE, {}}) {
+        if (relais) relaye = std::make_unique<sound::LecteurPlay>(minuterie, relais);
         application.demarrer();
         update();
         egal = tk::texte(interp.appeler({"grid", "slaves", ".", "-row", 11, "-column", 2}));
@@ -87,7 +87,7 @@ struct Fenetre {
         // The yardstick: a plain Tk entry, and a canvas whose press inserts
         // "7" at its end, in a window of its own.
         interp.faire({"toplevel", ".simple"});
-        interp.faire({"entry", ".simple.e", "-font", tk::police(apparence::POLICE_ECRAN), "-justify", "right"});
+        interp.faire({"entry", ".simple.e", "-font", tk::police(look::POLICE_ECRAN), "-justify", "right"});
         interp.faire({"canvas", ".simple.c", "-width", 60, "-height", 40});
         interp.faire({"bind", ".simple.c", "<ButtonPress-1>", tk::liste({".simple.e", "insert", "end", "7"})});
         interp.faire({"pack", ".simple.e", ".simple.c"});
@@ -101,7 +101,7 @@ struct Fenetre {
 };
 
 Fenetre* fenetre = nullptr;
-son::Relais* relais = nullptr;
+sound::Relais* relais = nullptr;
 
 // Players still running, ours or the helper's.
 bool joueurs_en_cours() {
@@ -209,7 +209,7 @@ void egal_jusqu_au_dessin(benchmark::State& etat, const Cas& c) {
 // The display alone: the result written into the emptied field and drawn.
 void ecran_seul(benchmark::State& etat, const Cas& c) {
     app::Ecran& ecran = fenetre->application.ecran();
-    noyau::Calculatrice& calculatrice = fenetre->application.calculatrice();
+    core::Calculatrice& calculatrice = fenetre->application.calculatrice();
     for (auto _ : etat) {
         ecran.vider();
         fenetre->update();
@@ -297,7 +297,7 @@ double mediane(std::vector<double> v) {
 // players that were started end outside the timed part.
 void touche_courte(benchmark::State& etat, bool par_relais) {
     app::Ecran& ecran = fenetre->application.ecran();
-    fenetre->sons.lecteur = par_relais ? static_cast<son::Sons*>(fenetre->relaye.get()) : &fenetre->direct;
+    fenetre->sons.lecteur = par_relais ? static_cast<sound::Sons*>(fenetre->relaye.get()) : &fenetre->direct;
     if (!fenetre->sons.lecteur) {
         etat.SkipWithError("no helper process");
         return;
@@ -434,7 +434,7 @@ void enregistrer(const std::string& nom, const Cas& c) {
 
 int main(int argc, char** argv) {
     // Started first, as the program does.
-    auto relais_sons = son::Relais::demarrer(VORNICELLE_SON);
+    auto relais_sons = sound::Relais::demarrer(VORNICELLE_SON);
     relais = relais_sons.get();
     tk::initialiser(argv[0]);
     benchmark::Initialize(&argc, argv);

@@ -12,7 +12,7 @@
 
 #include "acces/modele.hpp"
 #include "acces/pont.hpp"
-#include "system/planificateur.hpp"
+#include "systeme/planificateur.hpp"
 #include "tk/interp.hpp"
 
 namespace acces {

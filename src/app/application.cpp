@@ -45,7 +45,7 @@ void Application::demarrer() {
     interp_.faire({"wm", "title", ".", nom_appli});
     touches_fonction_.creer_unite();  // `unite_choisie`, holding "Degrés"
     installer_icone();
-    interp_.faire({".", "configure", "-bg", apparence::FOND});
+    interp_.faire({".", "configure", "-bg", look::FOND});
     interp_.faire({"wm", "resizable", ".", 0, 0});
 
     ecran_.creer();
@@ -60,25 +60,25 @@ void Application::demarrer() {
     // At a larger scale, what a line of text lacks goes above and below it.
     widgets::Manque date =
         widgets::construire(interp_, echelle_, ".label_date", [this](const std::string& chemin, widgets::Echelle e) {
-            interp_.faire({"label", chemin, "-bg", apparence::FOND, "-fg", apparence::TEXTE_DATE, "-font",
-                           tk::police(apparence::POLICE_DATE), "-text", "", "-bd", e.px(apparence::BORD_TEXTE), "-padx",
-                           e.px(apparence::MARGE_TEXTE), "-pady", e.px(apparence::MARGE_TEXTE)});
+            interp_.faire({"label", chemin, "-bg", look::FOND, "-fg", look::TEXTE_DATE, "-font",
+                           tk::police(look::POLICE_DATE), "-text", "", "-bd", e.px(look::BORD_TEXTE), "-padx",
+                           e.px(look::MARGE_TEXTE), "-pady", e.px(look::MARGE_TEXTE)});
         });
-    interp_.faire({"grid", ".label_date", "-row", apparence::RANGEE_DATE, "-column", apparence::PREMIERE_COLONNE,
-                   "-columnspan", apparence::COLONNES, "-padx", apparence::PADX_PLEINE_LARGEUR, "-pady",
+    interp_.faire({"grid", ".label_date", "-row", look::RANGEE_DATE, "-column", look::PREMIERE_COLONNE,
+                   "-columnspan", look::COLONNES, "-padx", look::PADX_PLEINE_LARGEUR, "-pady",
                    widgets::marges(date.hauteur / 2, date.hauteur - date.hauteur / 2)});
     afficher_date();
 
     widgets::Manque info =
         widgets::construire(interp_, echelle_, ".label_info", [this](const std::string& chemin, widgets::Echelle e) {
-            interp_.faire({"label", chemin, "-text", std::string("? ") + HOTE_SITE, "-bg", apparence::FOND,
-                           "-fg", apparence::TEXTE_LIEN, "-font", tk::police(apparence::POLICE_LIEN), "-bd", e.px(apparence::BORD_TEXTE),
-                           "-padx", e.px(apparence::MARGE_TEXTE), "-pady", e.px(apparence::MARGE_TEXTE)});
+            interp_.faire({"label", chemin, "-text", std::string("? ") + HOTE_SITE, "-bg", look::FOND,
+                           "-fg", look::TEXTE_LIEN, "-font", tk::police(look::POLICE_LIEN), "-bd", e.px(look::BORD_TEXTE),
+                           "-padx", e.px(look::MARGE_TEXTE), "-pady", e.px(look::MARGE_TEXTE)});
         });
-    interp_.faire({"grid", ".label_info", "-row", apparence::RANGEE_LIEN, "-column", apparence::PREMIERE_COLONNE,
-                   "-columnspan", apparence::COLONNES, "-padx", apparence::PADX_PLEINE_LARGEUR, "-pady",
-                   tk::liste({std::to_string(echelle_.px(apparence::MARGE_LIEN_HAUT) + info.hauteur / 2),
-                              std::to_string(echelle_.px(apparence::MARGE_LIEN_BAS) + info.hauteur - info.hauteur / 2)})});
+    interp_.faire({"grid", ".label_info", "-row", look::RANGEE_LIEN, "-column", look::PREMIERE_COLONNE,
+                   "-columnspan", look::COLONNES, "-padx", look::PADX_PLEINE_LARGEUR, "-pady",
+                   tk::liste({std::to_string(echelle_.px(look::MARGE_LIEN_HAUT) + info.hauteur / 2),
+                              std::to_string(echelle_.px(look::MARGE_LIEN_BAS) + info.hauteur - info.hauteur / 2)})});
     interp_.faire({"bind", ".label_info", "<Button-1>", interp_.commande([this](const auto&) { ouvrir_page(); })});
     interp_.faire({".label_info", "configure", "-cursor", "hand2"});
 
@@ -95,17 +95,17 @@ void Application::demarrer() {
     interp_.faire({"focus", Ecran::CHEMIN});
     // The controls built here, for screen readers; the others are
     // described as they are built.
-    using apparence::PREMIERE_COLONNE;
-    modele_.declarer({apparence::RANGEE_ECRAN, PREMIERE_COLONNE}, {Ecran::CHEMIN, acces::Role::texte, "Écran", {}});
-    modele_.declarer({apparence::RANGEE_DATE, PREMIERE_COLONNE}, {".label_date", acces::Role::etiquette, {}, {}});
-    modele_.declarer({apparence::RANGEE_LIEN, PREMIERE_COLONNE},
+    using look::PREMIERE_COLONNE;
+    modele_.declarer({look::RANGEE_ECRAN, PREMIERE_COLONNE}, {Ecran::CHEMIN, acces::Role::texte, "Écran", {}});
+    modele_.declarer({look::RANGEE_DATE, PREMIERE_COLONNE}, {".label_date", acces::Role::etiquette, {}, {}});
+    modele_.declarer({look::RANGEE_LIEN, PREMIERE_COLONNE},
                      {".label_info", acces::Role::lien, {}, "Ouvre la page de téléchargement"},
                      [this] { ouvrir_page(); });
     acces_.demarrer();
 }
 
 void Application::afficher_date() {
-    interp_.faire({".label_date", "configure", "-text", noyau::texte_date(services_.horloge.locale())});
+    interp_.faire({".label_date", "configure", "-text", core::texte_date(services_.horloge.locale())});
     date_job_ = services_.planificateur.planifier(DELAI_DATE_MS, [this] {
         date_job_.reset();
         afficher_date();

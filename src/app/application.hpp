@@ -13,9 +13,9 @@
 #include "app/touches_fonction.hpp"
 #include "core/calculatrice.hpp"
 #include "sound/sons.hpp"
-#include "system/horloge.hpp"
-#include "system/planificateur.hpp"
-#include "system/processus.hpp"
+#include "systeme/horloge.hpp"
+#include "systeme/planificateur.hpp"
+#include "systeme/processus.hpp"
 #include "timekeeping/chrono.hpp"
 #include "timekeeping/minuteur.hpp"
 #include "timekeeping/reveil.hpp"
@@ -33,15 +33,15 @@ inline constexpr const char* PAGE_SITE = "https://vornicelle.example.org/telecha
 struct Services {
     systeme::Horloge& horloge;
     systeme::Planificateur& planificateur;
-    son::Sons& sons;
+    sound::Sons& sons;
     systeme::Enfants& enfants;  // children that are started and not waited for
     std::string home;       // the user's home directory
     std::string fichier_reveil;  // the alarm's state file
-    son::Ressources donnees;     // where the packaged data files are found
+    sound::Ressources donnees;     // where the packaged data files are found
     Question question = {};  // the close question while an alarm is armed; empty: Tk's own box
 };
 
-class Application : protected noyau::RemiseTemps {
+class Application : protected core::RemiseTemps {
 public:
     Application(const tk::Interp& interp, Services services);
     Application(const Application&) = delete;
@@ -57,12 +57,12 @@ public:
     void fermer_application();
 
     Ecran& ecran() { return ecran_; }
-    temps::Chronometre& chrono() { return chrono_; }
-    temps::Minuteur& minuteur() { return minuteur_; }
+    timekeeping::Chronometre& chrono() { return chrono_; }
+    timekeeping::Minuteur& minuteur() { return minuteur_; }
     BoutonsTemps& boutons_temps() { return boutons_temps_; }
-    noyau::Calculatrice& calculatrice() { return calculatrice_; }
+    core::Calculatrice& calculatrice() { return calculatrice_; }
     Clavier& clavier() { return clavier_; }
-    temps::Reveil& reveil() { return reveil_; }
+    timekeeping::Reveil& reveil() { return reveil_; }
     BoutonReveil& bouton_reveil() { return bouton_reveil_; }
     TouchesFonction& touches_fonction() { return touches_fonction_; }
     acces::Modele& modele() { return modele_; }
@@ -90,13 +90,13 @@ private:
     BoutonReveil bouton_reveil_{interp_, reveil_, services_.question, echelle_, &modele_};
     // The three features, each given its view at construction. Built after
     // their views, they are destroyed before them.
-    temps::Minuteur minuteur_{ecran_, services_.horloge, services_.planificateur, services_.sons, services_.home,
+    timekeeping::Minuteur minuteur_{ecran_, services_.horloge, services_.planificateur, services_.sons, services_.home,
                               boutons_temps_};
-    temps::Chronometre chrono_{ecran_, services_.horloge, services_.planificateur, boutons_temps_};
-    temps::Reveil reveil_{ecran_, services_.horloge, services_.planificateur, services_.sons, nom_appli,
+    timekeeping::Chronometre chrono_{ecran_, services_.horloge, services_.planificateur, boutons_temps_};
+    timekeeping::Reveil reveil_{ecran_, services_.horloge, services_.planificateur, services_.sons, nom_appli,
                           services_.fichier_reveil, services_.donnees, bouton_reveil_};
     // The calculator's rules on the field, which the keys call.
-    noyau::Calculatrice calculatrice_{ecran_, *this, services_.sons};
+    core::Calculatrice calculatrice_{ecran_, *this, services_.sons};
     Clavier clavier_{interp_, calculatrice_, echelle_, &modele_};  // the keypad and the keyboard mapping
     // The angle-unit selector, the keys of rows 5 and 6 and the die button.
     TouchesFonction touches_fonction_{interp_, calculatrice_, echelle_, &modele_};

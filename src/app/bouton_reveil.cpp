@@ -32,13 +32,13 @@ void BoutonReveil::creer_bouton_reveil() {
         if (btn_reveil_) interp_.faire({"destroy", *btn_reveil_});
         const char* couleur = reveil_.couleur_bouton();
         std::string b = widgets::bouton_degrade(interp_, ".", reveil_.texte_bouton(), [this] { reveil_.reveil(); },
-                                                couleur, couleur, apparence::TEXTE_BOUTON, apparence::POLICE_TEMPS,
+                                                couleur, couleur, look::TEXTE_BOUTON, look::POLICE_TEMPS,
                                                 echelle_);
-        interp_.faire({"grid", b, "-row", apparence::PLACE_REVEIL.rangee, "-column", apparence::PLACE_REVEIL.colonne,
-                       "-padx", echelle_.px(apparence::PADX_TEMPS), "-pady", echelle_.px(apparence::PADY_TEMPS)});
+        interp_.faire({"grid", b, "-row", look::PLACE_REVEIL.rangee, "-column", look::PLACE_REVEIL.colonne,
+                       "-padx", echelle_.px(look::PADX_TEMPS), "-pady", echelle_.px(look::PADY_TEMPS)});
         widgets::Tooltip::attacher(interp_, b, reveil_.infobulle(), echelle_);
         if (modele_)
-            modele_->declarer({apparence::PLACE_REVEIL.rangee, apparence::PLACE_REVEIL.colonne},
+            modele_->declarer({look::PLACE_REVEIL.rangee, look::PLACE_REVEIL.colonne},
                               {b, acces::Role::bouton, "Réveil " + std::string(reveil_.texte_bouton()),
                                acces::texte_parle(reveil_.infobulle())},
                               [this] { reveil_.reveil(); });

@@ -20,13 +20,13 @@ using Question = std::function<bool(const std::string& titre, const std::string&
 // and "Non" (French whatever the user's locale).
 bool question_oui_non(const tk::Interp& interp, const std::string& titre, const std::string& message);
 
-class BoutonReveil final : public temps::VueReveil {
+class BoutonReveil final : public timekeeping::VueReveil {
 public:
     // Presses on the button go to `reveil`. Without `question`, the close
     // question is Tk's own box.
     // The button and the title are told to `modele`, when given, for
     // screen readers.
-    BoutonReveil(const tk::Interp& interp, temps::Reveil& reveil, Question question, widgets::Echelle echelle = {},
+    BoutonReveil(const tk::Interp& interp, timekeeping::Reveil& reveil, Question question, widgets::Echelle echelle = {},
                  acces::Modele* modele = nullptr)
         : interp_(interp), reveil_(reveil), question_(std::move(question)), echelle_(echelle), modele_(modele) {}
 
@@ -38,7 +38,7 @@ public:
 
 private:
     const tk::Interp& interp_;
-    temps::Reveil& reveil_;
+    timekeeping::Reveil& reveil_;
     Question question_;
     widgets::Echelle echelle_;
     acces::Modele* modele_;

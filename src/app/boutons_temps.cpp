@@ -10,21 +10,21 @@
 namespace app {
 namespace {
 
-void placer(const tk::Interp& interp, const std::string& bouton, apparence::Place p, widgets::Echelle e) {
-    interp.faire({"grid", bouton, "-row", p.rangee, "-column", p.colonne, "-padx", e.px(apparence::PADX_TEMPS),
-                  "-pady", e.px(apparence::PADY_TEMPS)});
+void placer(const tk::Interp& interp, const std::string& bouton, look::Place p, widgets::Echelle e) {
+    interp.faire({"grid", bouton, "-row", p.rangee, "-column", p.colonne, "-padx", e.px(look::PADX_TEMPS),
+                  "-pady", e.px(look::PADY_TEMPS)});
 }
 
 }  // namespace
 
 void BoutonsTemps::creer_bouton_chrono() {
     btn_chrono_ = widgets::bouton_degrade(interp_, ".", "00:00", [this] { chrono_.chrono(); },
-                                          apparence::TEMPS, apparence::TEMPS, apparence::TEXTE_BOUTON,
-                                          apparence::POLICE_TEMPS, echelle_);
-    placer(interp_, btn_chrono_, apparence::PLACE_CHRONO, echelle_);
+                                          look::TEMPS, look::TEMPS, look::TEXTE_BOUTON,
+                                          look::POLICE_TEMPS, echelle_);
+    placer(interp_, btn_chrono_, look::PLACE_CHRONO, echelle_);
     widgets::Tooltip::attacher(interp_, btn_chrono_, " Chronomètre ", echelle_);
     if (modele_)
-        modele_->declarer({apparence::PLACE_CHRONO.rangee, apparence::PLACE_CHRONO.colonne},
+        modele_->declarer({look::PLACE_CHRONO.rangee, look::PLACE_CHRONO.colonne},
                           {btn_chrono_, acces::Role::bouton, "Chronomètre", "Chronomètre"}, [this] { chrono_.chrono(); });
 }
 
@@ -35,12 +35,12 @@ void BoutonsTemps::creer_bouton_minuteur() {
         // stays alive until it returns.
         if (!btn_minuteur_.empty() && interp_.existe(btn_minuteur_)) interp_.faire({"destroy", btn_minuteur_});
         std::string b = widgets::bouton_degrade(interp_, ".", etiquette, [this] { minuteur_.minuteur(); },
-                                                apparence::TEMPS, apparence::TEMPS, apparence::TEXTE_BOUTON,
-                                                apparence::POLICE_TEMPS, echelle_);
-        placer(interp_, b, apparence::PLACE_MINUTEUR, echelle_);
+                                                look::TEMPS, look::TEMPS, look::TEXTE_BOUTON,
+                                                look::POLICE_TEMPS, echelle_);
+        placer(interp_, b, look::PLACE_MINUTEUR, echelle_);
         widgets::Tooltip::attacher(interp_, b, " Minuterie ", echelle_);
         if (modele_)
-            modele_->declarer({apparence::PLACE_MINUTEUR.rangee, apparence::PLACE_MINUTEUR.colonne},
+            modele_->declarer({look::PLACE_MINUTEUR.rangee, look::PLACE_MINUTEUR.colonne},
                               {b, acces::Role::bouton, "Minuterie " + etiquette, "Minuterie"},
                               [this] { minuteur_.minuteur(); });
         return b;

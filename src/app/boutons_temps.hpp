@@ -15,10 +15,10 @@ namespace app {
 
 // The view of the stopwatch and of the countdown: presses on the buttons
 // go to them, and they call back here.
-class BoutonsTemps final : public temps::VueChrono, public temps::VueMinuteur {
+class BoutonsTemps final : public timekeeping::VueChrono, public timekeeping::VueMinuteur {
 public:
     // The buttons are described in `modele`, when given, for screen readers.
-    BoutonsTemps(const tk::Interp& interp, temps::Chronometre& chrono, temps::Minuteur& minuteur,
+    BoutonsTemps(const tk::Interp& interp, timekeeping::Chronometre& chrono, timekeeping::Minuteur& minuteur,
                  widgets::Echelle echelle = {}, acces::Modele* modele = nullptr)
         : interp_(interp), chrono_(chrono), minuteur_(minuteur), echelle_(echelle), modele_(modele) {}
 
@@ -36,8 +36,8 @@ public:
 
 private:
     const tk::Interp& interp_;
-    temps::Chronometre& chrono_;
-    temps::Minuteur& minuteur_;
+    timekeeping::Chronometre& chrono_;
+    timekeeping::Minuteur& minuteur_;
     widgets::Echelle echelle_;
     acces::Modele* modele_;
     std::string btn_chrono_;

@@ -10,23 +10,23 @@
 namespace app {
 
 CouleursTouche couleurs_touche(std::string_view touche) {
-    if (touche == "/" || touche == "*" || touche == "-" || touche == "+") return {apparence::OPERATEUR_BAS, apparence::OPERATEUR_HAUT};
-    if (touche == "=") return {apparence::EGAL, apparence::EGAL};
-    return {apparence::CHIFFRE_BAS, apparence::CHIFFRE_HAUT};
+    if (touche == "/" || touche == "*" || touche == "-" || touche == "+") return {look::OPERATEUR_BAS, look::OPERATEUR_HAUT};
+    if (touche == "=") return {look::EGAL, look::EGAL};
+    return {look::CHIFFRE_BAS, look::CHIFFRE_HAUT};
 }
 
 void Clavier::creer_pave() {
     int rangee = PREMIERE_RANGEE_PAVE;
     int colonne = 0;
-    for (std::string_view touche : noyau::boutons) {
+    for (std::string_view touche : core::boutons) {
         CouleursTouche c = couleurs_touche(touche);
         auto appui = [this, touche] { calculatrice_.appuyer(touche); };
-        std::string b = widgets::bouton_degrade(interp_, ".", touche, appui, c.c1, c.c2, apparence::TEXTE_BOUTON,
-                                                apparence::POLICE_TOUCHE, echelle_);
+        std::string b = widgets::bouton_degrade(interp_, ".", touche, appui, c.c1, c.c2, look::TEXTE_BOUTON,
+                                                look::POLICE_TOUCHE, echelle_);
         if (modele_) modele_->declarer({rangee, colonne}, {b, acces::Role::bouton, std::string(touche), {}}, appui);
-        interp_.faire({"grid", b, "-row", rangee, "-column", colonne, "-padx", echelle_.px(apparence::PADX_PAVE),
-                       "-pady", echelle_.px(apparence::PADY_PAVE)});
-        if (++colonne >= apparence::COLONNES) {
+        interp_.faire({"grid", b, "-row", rangee, "-column", colonne, "-padx", echelle_.px(look::PADX_PAVE),
+                       "-pady", echelle_.px(look::PADY_PAVE)});
+        if (++colonne >= look::COLONNES) {
             colonne = 0;
             ++rangee;
         }

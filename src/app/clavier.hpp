@@ -14,7 +14,7 @@
 
 namespace app {
 
-inline constexpr int PREMIERE_RANGEE_PAVE = apparence::PREMIERE_RANGEE_PAVE;
+inline constexpr int PREMIERE_RANGEE_PAVE = look::PREMIERE_RANGEE_PAVE;
 
 struct CouleursTouche {
     std::string_view c1;  // passed to bouton_degrade as c1 and c2
@@ -27,13 +27,13 @@ CouleursTouche couleurs_touche(std::string_view touche);
 class Clavier {
 public:
     // Each key is described in `modele`, when given, for screen readers.
-    Clavier(const tk::Interp& interp, noyau::Calculatrice& calculatrice, widgets::Echelle echelle = {},
+    Clavier(const tk::Interp& interp, core::Calculatrice& calculatrice, widgets::Echelle echelle = {},
             acces::Modele* modele = nullptr)
         : interp_(interp), calculatrice_(calculatrice), echelle_(echelle), modele_(modele) {}
     Clavier(const Clavier&) = delete;
     Clavier& operator=(const Clavier&) = delete;
 
-    // Creates the sixteen keypad keys of `noyau::boutons` and places them
+    // Creates the sixteen keypad keys of `core::boutons` and places them
     // from row 8.
     void creer_pave();
     // Binds the mapping to every key press in the main window: the keysym
@@ -42,7 +42,7 @@ public:
 
 private:
     const tk::Interp& interp_;
-    noyau::Calculatrice& calculatrice_;
+    core::Calculatrice& calculatrice_;
     widgets::Echelle echelle_;
     acces::Modele* modele_;
 };

@@ -15,13 +15,13 @@ tk::Mot index(long i) { return tk::Mot(tk::Objet::entier(i)); }
 // `curseur`: after the characters that gave way, it moves back with them;
 // within them, it goes to their start; at or after the insert's index, it
 // moves on past the inserted text.
-long curseur_apres(const noyau::Changement& c, long curseur) {
+long curseur_apres(const core::Changement& c, long curseur) {
     const long debut = c.remplacees.debut, fin = c.remplacees.fin;
     if (curseur >= fin)
         curseur -= fin - debut;
     else if (curseur > debut)
         curseur = debut;
-    if (!c.insere.empty() && curseur >= debut) curseur += noyau::caracteres(c.insere);
+    if (!c.insere.empty() && curseur >= debut) curseur += core::caracteres(c.insere);
     return curseur;
 }
 
@@ -31,15 +31,15 @@ void Ecran::creer() {
     // The ring's colour without the focus stays Tk's own.
     widgets::Manque manque =
         widgets::construire(interp_, echelle_, CHEMIN, [this](const std::string& chemin, widgets::Echelle e) {
-            interp_.faire({"entry", chemin, "-font", tk::police(apparence::POLICE_ECRAN), "-justify", "right", "-bg",
-                           apparence::ECRAN_FOND, "-fg", apparence::ECRAN_TEXTE, "-bd", e.px(apparence::BORD_ECRAN), "-relief", "sunken", "-highlightthickness",
+            interp_.faire({"entry", chemin, "-font", tk::police(look::POLICE_ECRAN), "-justify", "right", "-bg",
+                           look::ECRAN_FOND, "-fg", look::ECRAN_TEXTE, "-bd", e.px(look::BORD_ECRAN), "-relief", "sunken", "-highlightthickness",
                            e.px(EPAISSEUR_ANNEAU), "-highlightcolor", COULEUR_ANNEAU_FOCUS});
         });
     // What the field lacks at a larger scale goes inside its border; an odd
     // pixel goes to the right of it or below it.
-    const int marge = echelle_.px(apparence::MARGE_ECRAN);
-    interp_.faire({"grid", CHEMIN, "-row", apparence::RANGEE_ECRAN, "-column", apparence::PREMIERE_COLONNE, "-columnspan",
-                   apparence::COLONNES, "-padx",
+    const int marge = echelle_.px(look::MARGE_ECRAN);
+    interp_.faire({"grid", CHEMIN, "-row", look::RANGEE_ECRAN, "-column", look::PREMIERE_COLONNE, "-columnspan",
+                   look::COLONNES, "-padx",
                    widgets::marges(marge, marge + manque.largeur % 2), "-pady",
                    widgets::marges(marge, marge + manque.hauteur % 2), "-ipadx", manque.largeur / 2, "-ipady",
                    manque.hauteur / 2});
@@ -65,28 +65,28 @@ void Ecran::creer() {
 }
 
 std::string Ecran::valider(const std::vector<std::string>& args) {
-    if (args.size() != 2 || args[0] != "1" || noyau::admis(args[1])) return "1";
+    if (args.size() != 2 || args[0] != "1" || core::admis(args[1])) return "1";
     refuser();
     return "0";
 }
 
-noyau::EtatChamp Ecran::etat() const {
-    noyau::EtatChamp e;
+core::EtatChamp Ecran::etat() const {
+    core::EtatChamp e;
     e.longueur = longueur();
-    e.zero_seul = e.longueur == 1 && noyau::zero_seul(texte());
+    e.zero_seul = e.longueur == 1 && core::zero_seul(texte());
     // Whatever goes into the lone "0" replaces it, wherever the cursor.
     if (e.zero_seul) return e;
     e.curseur = interp_.entier({CHEMIN, "index", "insert"}).value_or(0);
     if (interp_.entier({CHEMIN, "selection", "present"}).value_or(0) == 1) {
         const long debut = interp_.entier({CHEMIN, "index", "sel.first"}).value_or(0);
-        e.selection = noyau::Plage{debut, interp_.entier({CHEMIN, "index", "sel.last"}).value_or(debut)};
+        e.selection = core::Plage{debut, interp_.entier({CHEMIN, "index", "sel.last"}).value_or(debut)};
     }
     return e;
 }
 
-bool Ecran::saisir(const noyau::Edition& edition, bool voir) {
-    const noyau::EtatChamp e = etat();
-    std::optional<noyau::Changement> c = noyau::decider(e, edition);
+bool Ecran::saisir(const core::Edition& edition, bool voir) {
+    const core::EtatChamp e = etat();
+    std::optional<core::Changement> c = core::decider(e, edition);
     if (!c) {
         refuser();
         return false;
@@ -96,7 +96,7 @@ bool Ecran::saisir(const noyau::Edition& edition, bool voir) {
     return true;
 }
 
-void Ecran::faire_changement(const noyau::Changement& c, long curseur) {
+void Ecran::faire_changement(const core::Changement& c, long curseur) {
     if (c.remplacees.fin > c.remplacees.debut)
         interp_.faire({CHEMIN, "delete", index(c.remplacees.debut), index(c.remplacees.fin)});
     if (!c.insere.empty()) interp_.faire({CHEMIN, "insert", index(c.remplacees.debut), c.insere});
@@ -115,7 +115,7 @@ void Ecran::voir_curseur(long curseur) {
 bool Ecran::frappe(const std::vector<std::string>& args) {
     interp_.faire({"tk::CancelRepeat"});
     if (args.size() != 1 || args[0].empty()) return true;
-    return saisir({noyau::Edition::Genre::frappe, args[0]}, true);
+    return saisir({core::Edition::Genre::frappe, args[0]}, true);
 }
 
 bool Ecran::inserer_primaire() {
@@ -128,7 +128,7 @@ bool Ecran::inserer_primaire() {
         return false;
     }
     if (primaire->empty()) return true;
-    return saisir({noyau::Edition::Genre::frappe, *primaire}, true);
+    return saisir({core::Edition::Genre::frappe, *primaire}, true);
 }
 
 bool Ecran::coller() {
@@ -142,7 +142,7 @@ bool Ecran::coller() {
         refuser();
         return false;
     }
-    if (!colle->empty()) saisir({noyau::Edition::Genre::collage, *colle}, true);
+    if (!colle->empty()) saisir({core::Edition::Genre::collage, *colle}, true);
     return true;
 }
 
@@ -157,7 +157,7 @@ void Ecran::coller_milieu(const std::vector<std::string>& args) {
     const long trou = interp_.entier({"::tk::EntryClosestGap", CHEMIN, index(x)}).value_or(0);
     interp_.faire({CHEMIN, "icursor", index(trou)});
     tk::Resultat primaire = interp_.appeler({"::tk::GetSelection", CHEMIN, "PRIMARY"});
-    if (primaire && !primaire->empty()) saisir({noyau::Edition::Genre::insertion, *primaire, trou}, false);
+    if (primaire && !primaire->empty()) saisir({core::Edition::Genre::insertion, *primaire, trou}, false);
     interp_.faire({"focus", CHEMIN});
 }
 
@@ -169,6 +169,11 @@ void Ecran::remplacer(std::string_view texte) {
     interp_.faire({CHEMIN, "delete", 0, "end"});
     interp_.faire({CHEMIN, "insert", "end", texte});
     montrer_fin();
+}
+
+void Ecran::ecrire(Aspect a, std::string_view texte) {
+    appliquer(a);
+    remplacer(texte);
 }
 
 void Ecran::inserer_debut(std::string_view texte) {
@@ -186,7 +191,7 @@ void Ecran::vider() {
     montrer_fin();
 }
 
-void Ecran::changer(const noyau::Changement& changement) {
+void Ecran::changer(const core::Changement& changement) {
     // The cursor is read only when the rule places it.
     const long curseur = changement.curseur ? interp_.entier({CHEMIN, "index", "insert"}).value_or(0) : 0;
     faire_changement(changement, curseur);
@@ -194,9 +199,9 @@ void Ecran::changer(const noyau::Changement& changement) {
 }
 
 void Ecran::supprimer_dernier() {
-    noyau::EtatChamp e;
+    core::EtatChamp e;
     e.longueur = longueur();
-    if (std::optional<noyau::Changement> c = noyau::decider(e, {noyau::Edition::Genre::dernier})) changer(*c);
+    if (std::optional<core::Changement> c = core::decider(e, {core::Edition::Genre::dernier})) changer(*c);
 }
 
 bool Ecran::selection_detenue(const char* selection) const {
@@ -214,16 +219,20 @@ long Ecran::longueur() const {
     return fin ? fin->en_entier().value_or(0) : 0;
 }
 
-void Ecran::aspect(std::string_view justify, std::string_view bg, std::string_view fg) {
-    if (bg.empty())
-        interp_.faire({CHEMIN, "configure", "-justify", justify});
-    else
-        interp_.faire({CHEMIN, "configure", "-justify", justify, "-bg", bg, "-fg", fg});
-    montrer_fin();
+void Ecran::appliquer(Aspect a) {
+    // A look changes no character, so the view is left to the write that
+    // follows it.
+    switch (a) {
+    case Aspect::chrono:
+        interp_.faire({CHEMIN, "configure", "-justify", "center"});
+        break;
+    case Aspect::alerte:
+        interp_.faire({CHEMIN, "configure", "-justify", "center", "-bg", look::ALERTE_FOND, "-fg", look::ALERTE_TEXTE});
+        break;
+    case Aspect::normal:
+        interp_.faire({CHEMIN, "configure", "-justify", "right", "-bg", look::ECRAN_FOND, "-fg", look::ECRAN_TEXTE});
+        break;
+    }
 }
-
-void Ecran::aspect_chrono() { aspect("center", {}, {}); }
-void Ecran::aspect_alerte() { aspect("center", apparence::ALERTE_FOND, apparence::ALERTE_TEXTE); }
-void Ecran::aspect_normal() { aspect("right", apparence::ECRAN_FOND, apparence::ECRAN_TEXTE); }
 
 }  // namespace app

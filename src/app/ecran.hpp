@@ -18,14 +18,14 @@ namespace app {
 
 // The field holds only characters of the Basic Multilingual Plane: every
 // insert, whoever makes it, is checked before Tk touches the text
-// (`noyau::admis`), and one that holds another character is refused whole,
+// (`core::admis`), and one that holds another character is refused whole,
 // with the error sound, leaving the field as it was.
 //
 // The user's inserts (a key, the Insert key, a paste, the middle button's
-// paste) are each decided once by the field's rule (`noyau::decider`) and
+// paste) are each decided once by the field's rule (`core::decider`) and
 // made here with as few of the entry's commands as they need; every other
 // binding is the entry class's own.
-class Ecran final : public noyau::Champ {
+class Ecran final : public core::Champ {
 public:
     static constexpr const char* CHEMIN = ".ecran";
     // The field's own binding class: the entry class's bindings, but for
@@ -34,9 +34,9 @@ public:
     // The focus ring round the field, the window's focus mark. Without the
     // focus it keeps Tk's light grey, as the field always had.
     static constexpr int EPAISSEUR_ANNEAU = widgets::EPAISSEUR_FOCUS;
-    static constexpr const char* COULEUR_ANNEAU_FOCUS = apparence::FOCUS;
+    static constexpr const char* COULEUR_ANNEAU_FOCUS = look::FOCUS;
 
-    Ecran(const tk::Interp& interp, son::Sons& sons, widgets::Echelle echelle = {})
+    Ecran(const tk::Interp& interp, sound::Sons& sons, widgets::Echelle echelle = {})
         : interp_(interp), sons_(sons), echelle_(echelle) {}
 
     // Creates the entry, places it on the grid, and sets its check and its
@@ -51,15 +51,13 @@ public:
     void inserer_debut(std::string_view texte);
     void inserer_fin(std::string_view texte);
     void vider() override;
-    void changer(const noyau::Changement& changement) override;
+    void changer(const core::Changement& changement) override;
     // Deletes the last character.
     void supprimer_dernier();
     // Length in characters.
     long longueur() const override;
 
-    void aspect_chrono() override;
-    void aspect_alerte() override;
-    void aspect_normal() override;
+    void ecrire(Aspect aspect, std::string_view texte) override;
 
 private:
     // The entry's check: `args` are Tk's %d (1 for an insert) and %S (the
@@ -83,23 +81,23 @@ private:
     bool selection_detenue(const char* selection) const;
 
     // What the rule needs to know of the field for a user's edit.
-    noyau::EtatChamp etat() const;
+    core::EtatChamp etat() const;
     // The user's edit, decided and made; false once refused, with the
     // error sound. `voir` brings the cursor into view, as the entry class
     // does after a key or a paste.
-    bool saisir(const noyau::Edition& edition, bool voir);
+    bool saisir(const core::Edition& edition, bool voir);
     // The change made with the entry's own delete, insert and, when the
     // cursor would not stand where the rule puts it, icursor. `curseur` is
     // the cursor before, when the rule places it.
-    void faire_changement(const noyau::Changement& changement, long curseur);
+    void faire_changement(const core::Changement& changement, long curseur);
     void voir_curseur(long curseur);
     void refuser();
 
-    void aspect(std::string_view justify, std::string_view bg, std::string_view fg);
+    void appliquer(Aspect aspect);
     void montrer_fin();
 
     const tk::Interp& interp_;
-    son::Sons& sons_;
+    sound::Sons& sons_;
     widgets::Echelle echelle_;
 };
 

@@ -8,9 +8,9 @@
 
 #include "app/application.hpp"
 #include "sound/relais.hpp"
-#include "system/cache_compose.hpp"
-#include "system/fichiers.hpp"
-#include "system/signaler.hpp"
+#include "systeme/cache_compose.hpp"
+#include "systeme/fichiers.hpp"
+#include "systeme/signaler.hpp"
 #include "tk/minuterie.hpp"
 #include "tk/session.hpp"
 
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     if (std::optional<int> statut = repondre_arguments(argc, argv)) return *statut;
     // The sound players' helper, started once, so that a key press only
     // hands it a message.
-    auto relais = son::Relais::demarrer();
+    auto relais = sound::Relais::demarrer();
     // Before Tk opens its input methods: the compose table is then compiled
     // once and read back from our cache at later starts. Silently nothing
     // when the folder cannot be made.
@@ -73,10 +73,10 @@ int main(int argc, char** argv) {
     systeme::Enfants enfants(minuterie);
     // The alarm's state in the working directory, the data files in the
     // resource directory, decided afresh at every lookup.
-    const son::Ressources donnees{};
-    son::LecteurPlay sons(minuterie, relais.get(), donnees);
+    const sound::Ressources donnees{};
+    sound::LecteurPlay sons(minuterie, relais.get(), donnees);
     app::Application application(interp,
-                                 {horloge, minuterie, sons, enfants, systeme::dossier_personnel().value_or("."), temps::REVEIL_FILE, donnees});
+                                 {horloge, minuterie, sons, enfants, systeme::dossier_personnel().value_or("."), timekeeping::REVEIL_FILE, donnees});
     application.demarrer();
     session.boucle();
     return 0;

@@ -17,19 +17,19 @@ constexpr const char* DEGRES = "Degrés";
 constexpr const char* RADIANS = "Radians";
 // The radio button's text and value for a unit.
 constexpr const char* nom_unite(calc::Unite u) { return u == calc::Unite::degres ? DEGRES : RADIANS; }
-using namespace apparence;  // the palette's colours, the fonts and the layout table
+using namespace look;  // the palette's colours, the fonts and the layout table
 
 constexpr const char* TEXTE_HASARD = " Hasard  \n 6 par défaut ";
 
 }  // namespace
 
-TouchesFonction::TouchesFonction(const tk::Interp& interp, noyau::Calculatrice& calculatrice,
+TouchesFonction::TouchesFonction(const tk::Interp& interp, core::Calculatrice& calculatrice,
                                  widgets::Echelle echelle, acces::Modele* modele)
     : interp_(interp), calculatrice_(calculatrice), echelle_(echelle), modele_(modele) {}
 
 void TouchesFonction::creer_unite() {
-    calculatrice_.choisir_unite(noyau::UNITE_DEPART);
-    interp_.faire({"set", std::string("::") + UNITE, nom_unite(noyau::UNITE_DEPART)});
+    calculatrice_.choisir_unite(core::UNITE_DEPART);
+    interp_.faire({"set", std::string("::") + UNITE, nom_unite(core::UNITE_DEPART)});
 }
 
 void TouchesFonction::creer_selecteur() {

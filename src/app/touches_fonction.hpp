@@ -21,7 +21,7 @@ public:
     static constexpr const char* CADRE_RADIO = ".cadre_radio";
 
     // Each control is described in `modele`, when given, for screen readers.
-    TouchesFonction(const tk::Interp& interp, noyau::Calculatrice& calculatrice, widgets::Echelle echelle = {},
+    TouchesFonction(const tk::Interp& interp, core::Calculatrice& calculatrice, widgets::Echelle echelle = {},
                     acces::Modele* modele = nullptr);
     TouchesFonction(const TouchesFonction&) = delete;
     TouchesFonction& operator=(const TouchesFonction&) = delete;
@@ -39,7 +39,7 @@ private:
     void placer(const std::string& bouton, int row, int column, int pady);
 
     const tk::Interp& interp_;
-    noyau::Calculatrice& calculatrice_;
+    core::Calculatrice& calculatrice_;
     widgets::Echelle echelle_;
     acces::Modele* modele_;
     std::string btn_hasard_;

@@ -7,7 +7,7 @@
 #include "calc/nombre.hpp"
 #include "core/touches.hpp"
 
-namespace noyau {
+namespace core {
 
 EtatChamp Calculatrice::etat_du_champ() const {
     const long n = champ_.longueur();
@@ -43,8 +43,8 @@ void Calculatrice::ecrire_seul(std::string_view texte, bool son_erreur) {
 }
 
 void Calculatrice::reinitialiser() {
-    ecrire_seul(ZERO);
-    champ_.aspect_normal();
+    remettre_chronometres();
+    champ_.ecrire(Champ::Aspect::normal, ZERO);
 }
 
 void Calculatrice::zero_de_depart() {
@@ -110,4 +110,4 @@ void Calculatrice::inserer_pi() {
 
 void Calculatrice::hasard() { ecrire(calc::tirer_hasard(champ_.texte(), hasard_)); }
 
-}  // namespace noyau
+}  // namespace core

@@ -10,7 +10,7 @@
 #include "core/edition.hpp"
 #include "sound/sons.hpp"
 
-namespace noyau {
+namespace core {
 
 // Every failed calculation shows this one text, whatever its cause.
 inline constexpr std::string_view TEXTE_ERREUR = "E : Division par 0";
@@ -21,7 +21,7 @@ inline constexpr calc::Unite UNITE_DEPART = calc::Unite::degres;
 
 class Calculatrice {
 public:
-    Calculatrice(Champ& champ, RemiseTemps& remise, son::Sons& sons) : champ_(champ), remise_(remise), sons_(sons) {}
+    Calculatrice(Champ& champ, RemiseTemps& remise, sound::Sons& sons) : champ_(champ), remise_(remise), sons_(sons) {}
     Calculatrice(const Calculatrice&) = delete;
     Calculatrice& operator=(const Calculatrice&) = delete;
 
@@ -72,9 +72,9 @@ private:
 
     Champ& champ_;
     RemiseTemps& remise_;
-    son::Sons& sons_;
+    sound::Sons& sons_;
     calc::Unite unite_ = UNITE_DEPART;
     calc::HasardGmp hasard_;  // seeded unpredictably at the first roll
 };
 
-}  // namespace noyau
+}  // namespace core

@@ -7,9 +7,9 @@
 #include "core/edition.hpp"
 #include "timekeeping/affichage.hpp"
 
-namespace noyau {
+namespace core {
 
-class Champ : public temps::Affichage {
+class Champ : public timekeeping::Affichage {
 public:
     // Length in characters.
     virtual long longueur() const = 0;
@@ -27,4 +27,4 @@ public:
     virtual void reset_minuteur() = 0;
 };
 
-}  // namespace noyau
+}  // namespace core

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-namespace noyau {
+namespace core {
 namespace {
 
 constexpr std::array<const char*, 7> JOURS{"Lun", "Mar", "Mer", "Jeu", "Ven", "Sam", "Dim"};
@@ -20,4 +20,4 @@ std::string texte_date(const systeme::HeureLocale& h) {
     return s;
 }
 
-}  // namespace noyau
+}  // namespace core

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "system/horloge.hpp"
+#include "systeme/horloge.hpp"
 
-namespace noyau {
+namespace core {
 
 // "Lun 05 janv   09:07": the day and month cut to three and four letters,
 // and the blanks before the time.
 std::string texte_date(const systeme::HeureLocale& h);
 
-}  // namespace noyau
+}  // namespace core

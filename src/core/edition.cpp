@@ -2,7 +2,7 @@
 
 #include "unicode/lecture.hpp"
 
-namespace noyau {
+namespace core {
 
 bool admis(std::string_view texte) { return unicode::plan_de_base(texte); }
 
@@ -44,4 +44,4 @@ std::optional<Changement> decider(const EtatChamp& champ, const Edition& edition
     return Changement{{champ.longueur, champ.longueur}, edition.texte, std::nullopt};
 }
 
-}  // namespace noyau
+}  // namespace core

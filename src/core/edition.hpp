@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace noyau {
+namespace core {
 
 // The field's empty state, which the next text typed or appended replaces.
 inline constexpr std::string_view ZERO = "0";
@@ -78,4 +78,4 @@ std::optional<Changement> decider(const EtatChamp& champ, const Edition& edition
 // The number of characters of a well-formed UTF-8 text.
 long caracteres(std::string_view utf8);
 
-}  // namespace noyau
+}  // namespace core

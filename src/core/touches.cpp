@@ -1,6 +1,6 @@
 #include "core/touches.hpp"
 
-namespace noyau {
+namespace core {
 namespace {
 
 struct Correspondance {
@@ -32,4 +32,4 @@ std::optional<ActionClavier> action_clavier(std::string_view keysym) {
     return std::nullopt;
 }
 
-}  // namespace noyau
+}  // namespace core

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace noyau {
+namespace core {
 
 // The keypad keys, in the order they are created and placed, four to a row.
 inline constexpr std::array<std::string_view, 16> boutons{"7", "8", "9", "/", "4", "5", "6", "*",
@@ -21,4 +21,4 @@ struct ActionClavier {
 // The mapping's entry for `keysym`, or nothing for a key it ignores.
 std::optional<ActionClavier> action_clavier(std::string_view keysym);
 
-}  // namespace noyau
+}  // namespace core

@@ -3,7 +3,7 @@
 // touches this file alone.
 #pragma once
 
-namespace apparence {
+namespace look {
 
 struct Place {
     int rangee;
@@ -57,4 +57,4 @@ inline constexpr int BORD_TEXTE = 1;
 inline constexpr int DECALAGE_INFOBULLE_X = 1;
 inline constexpr int DECALAGE_INFOBULLE_Y = 40;
 
-}  // namespace apparence
+}  // namespace look

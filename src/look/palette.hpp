@@ -2,7 +2,7 @@
 // from here, so that one colour has one name and one place.
 #pragma once
 
-namespace apparence {
+namespace look {
 
 // The window, its frames and labels.
 inline constexpr const char* FOND = "#111111";
@@ -48,4 +48,4 @@ inline constexpr const char* INFOBULLE_TEXTE = "#111";
 // that stands out.
 inline constexpr const char* FOCUS = "#FFFF00";
 
-}  // namespace apparence
+}  // namespace look

@@ -3,7 +3,7 @@
 // font from here, so that a change of font touches this file alone.
 #pragma once
 
-namespace apparence {
+namespace look {
 
 struct Police {
     const char* famille;
@@ -24,4 +24,4 @@ inline constexpr Police POLICE_LIEN = {"DejaVu Sans", 9, "italic"};
 inline constexpr Police POLICE_UNITE = {"Arial", 10};
 inline constexpr Police POLICE_INFOBULLE = {"Arial", 10};
 
-}  // namespace apparence
+}  // namespace look

@@ -8,13 +8,13 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "system/processus.hpp"
+#include "systeme/processus.hpp"
 
 #ifndef VORNICELLE_LIBEXECDIR_RELATIF
 #define VORNICELLE_LIBEXECDIR_RELATIF "../libexec/vornicelle"
 #endif
 
-namespace son {
+namespace sound {
 
 std::string programme_relais() {
     namespace fs = std::filesystem;
@@ -88,4 +88,4 @@ bool Relais::lancer(const std::vector<std::string>& argv) {
     }
 }
 
-}  // namespace son
+}  // namespace sound

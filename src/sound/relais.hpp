@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "system/descripteur.hpp"
+#include "systeme/descripteur.hpp"
 
-namespace son {
+namespace sound {
 
 // The helper program's name.
 inline constexpr const char* NOM_RELAIS = "vornicelle-son";
@@ -74,4 +74,4 @@ private:
     bool fini_ = false;  // the helper has ended and been collected
 };
 
-}  // namespace son
+}  // namespace sound

@@ -10,7 +10,7 @@
 #define VORNICELLE_DATADIR_RELATIF "../share/vornicelle"
 #endif
 
-namespace son {
+namespace sound {
 
 namespace fs = std::filesystem;
 
@@ -82,4 +82,4 @@ void LecteurPlay::joue_son(std::string_view nom) {
     if (auto pid = systeme::lancer(*argv, options)) joueurs_.ajouter(*pid);
 }
 
-}  // namespace son
+}  // namespace sound

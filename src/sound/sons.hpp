@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "sound/relais.hpp"
-#include "system/processus.hpp"
+#include "systeme/processus.hpp"
 
-namespace son {
+namespace sound {
 
 struct Segment {
     std::string_view nom;
@@ -85,4 +85,4 @@ private:
     Ressources ressources_;  // where vornicelle.wav is
 };
 
-}  // namespace son
+}  // namespace sound

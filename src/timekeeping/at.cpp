@@ -11,9 +11,9 @@
 #include <ctime>
 #include <sstream>
 
-#include "system/processus.hpp"
+#include "systeme/processus.hpp"
 
-namespace temps {
+namespace timekeeping {
 namespace {
 
 // Keeps SIGPIPE blocked while we write to a child that may already have
@@ -324,4 +324,4 @@ void AtSysteme::surveiller() {
     });
 }
 
-}  // namespace temps
+}  // namespace timekeeping

@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
-#include "system/descripteur.hpp"
-#include "system/horloge.hpp"
-#include "system/planificateur.hpp"
-#include "system/processus.hpp"
-#include "system/resultat.hpp"
+#include "systeme/descripteur.hpp"
+#include "systeme/horloge.hpp"
+#include "systeme/planificateur.hpp"
+#include "systeme/processus.hpp"
+#include "systeme/resultat.hpp"
 
-namespace temps {
+namespace timekeeping {
 
 // `texte` as one word for /bin/sh: in single quotes, every ' written as '\''.
 // Nothing inside is expanded, whatever the text holds (blanks, quotes, $(…),
@@ -129,4 +129,4 @@ private:
     std::optional<systeme::Job> sondage_;
 };
 
-}  // namespace temps
+}  // namespace timekeeping

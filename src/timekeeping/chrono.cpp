@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace temps {
+namespace timekeeping {
 namespace {
 
 // Python-style floored modulo of a positive `m`: the result lies in [0, m).
@@ -57,8 +57,7 @@ void Chronometre::chrono() {
 void Chronometre::maj_chrono() {
     if (!etat_.chrono_en_cours) return;
     const double e = etat_.chrono_ecoule + (horloge_.monotone() - etat_.chrono_depart);
-    affichage_.aspect_chrono();
-    affichage_.remplacer(lecture_chrono(e));
+    affichage_.ecrire(Affichage::Aspect::chrono, lecture_chrono(e));
     etat_.chrono_job = planificateur_.planifier(PERIODE_CHRONO_MS, [this] { maj_chrono(); });
 }
 
@@ -69,4 +68,4 @@ void Chronometre::reset_chrono() {
     annuler_et_oublier(planificateur_, etat_.chrono_job);
 }
 
-}  // namespace temps
+}  // namespace timekeeping

@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "system/horloge.hpp"
-#include "system/planificateur.hpp"
+#include "systeme/horloge.hpp"
+#include "systeme/planificateur.hpp"
 #include "timekeeping/affichage.hpp"
 
-namespace temps {
+namespace timekeeping {
 
 inline constexpr int PERIODE_CHRONO_MS = 100;
 
@@ -65,4 +65,4 @@ private:
     EtatChrono etat_;
 };
 
-}  // namespace temps
+}  // namespace timekeeping

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "system/fichiers.hpp"
+#include "systeme/fichiers.hpp"
 #include "unicode/lecture.hpp"
 
-namespace temps {
+namespace timekeeping {
 namespace {
 
 // The duration file, from the home folder down.
@@ -104,7 +104,7 @@ std::int64_t secondes_entieres(double s) {
     return static_cast<std::int64_t>(t);
 }
 
-Minuteur::Minuteur(Affichage& affichage, const systeme::Horloge& horloge, systeme::Planificateur& planificateur, son::Sons& sons,
+Minuteur::Minuteur(Affichage& affichage, const systeme::Horloge& horloge, systeme::Planificateur& planificateur, sound::Sons& sons,
                    const std::string& home, VueMinuteur& vue)
     : affichage_(affichage),
       horloge_(horloge),
@@ -163,8 +163,7 @@ void Minuteur::maj_minuteur() {
     if (!(restant > 0)) {
         etat_.minuteur_en_cours = false;
         annuler_et_oublier(planificateur_, etat_.minuteur_job);
-        affichage_.remplacer(TEXTE_FIN);
-        affichage_.aspect_alerte();
+        affichage_.ecrire(Affichage::Aspect::alerte, TEXTE_FIN);
         sons_.joue_son("alarme");
         // Never cancelled: it writes "0" over whatever the field then holds.
         std::weak_ptr<Minuteur*> w = vivant_;
@@ -173,8 +172,7 @@ void Minuteur::maj_minuteur() {
         });
         return;
     }
-    affichage_.aspect_chrono();
-    affichage_.remplacer(lecture_minuteur(restant));
+    affichage_.ecrire(Affichage::Aspect::chrono, lecture_minuteur(restant));
     std::weak_ptr<Minuteur*> w = vivant_;
     etat_.minuteur_job = planificateur_.planifier(PERIODE_MINUTEUR_MS, [w] {
         if (auto m = w.lock()) (*m)->maj_minuteur();
@@ -182,8 +180,7 @@ void Minuteur::maj_minuteur() {
 }
 
 void Minuteur::retablir() {
-    affichage_.remplacer("0");
-    affichage_.aspect_normal();
+    affichage_.ecrire(Affichage::Aspect::normal, "0");
 }
 
 void Minuteur::reset_minuteur() {
@@ -211,4 +208,4 @@ void Minuteur::sauvegarder_minuteur() {
                                                  systeme::Existant::remplace, systeme::Dossiers::crees));
 }
 
-}  // namespace temps
+}  // namespace timekeeping

@@ -14,11 +14,11 @@
 #include <string_view>
 
 #include "sound/sons.hpp"
-#include "system/horloge.hpp"
-#include "system/planificateur.hpp"
+#include "systeme/horloge.hpp"
+#include "systeme/planificateur.hpp"
 #include "timekeeping/affichage.hpp"
 
-namespace temps {
+namespace timekeeping {
 
 inline constexpr std::int64_t DUREE_DEFAUT = 195;  // 3 min 15 s
 inline constexpr int PERIODE_MINUTEUR_MS = 500;
@@ -84,7 +84,7 @@ public:
 class Minuteur {
 public:
     // `home` is the user's home directory, read once here.
-    Minuteur(Affichage& affichage, const systeme::Horloge& horloge, systeme::Planificateur& planificateur, son::Sons& sons,
+    Minuteur(Affichage& affichage, const systeme::Horloge& horloge, systeme::Planificateur& planificateur, sound::Sons& sons,
              const std::string& home, VueMinuteur& vue);
     Minuteur(const Minuteur&) = delete;
     Minuteur& operator=(const Minuteur&) = delete;
@@ -122,7 +122,7 @@ private:
     Affichage& affichage_;
     const systeme::Horloge& horloge_;
     systeme::Planificateur& planificateur_;
-    son::Sons& sons_;
+    sound::Sons& sons_;
     VueMinuteur& vue_;
     std::string home_;
     std::string config_dir_;     // CONFIG_DIR
@@ -133,4 +133,4 @@ private:
     std::shared_ptr<Minuteur*> vivant_;
 };
 
-}  // namespace temps
+}  // namespace timekeeping

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "system/fichiers.hpp"
+#include "systeme/fichiers.hpp"
 #include "timekeeping/at.hpp"
 #include "unicode/lecture.hpp"
 
-namespace temps {
+namespace timekeeping {
 namespace {
 
 constexpr std::string_view REVEIL_SYMBOLE = "\u23F0";  // ⏰
@@ -117,8 +117,8 @@ systeme::Fait ecrire_fichier_reveil(const std::string& nom, std::string_view con
     return systeme::remplacer_fichier(nom, contenu, systeme::Existant::respecte);
 }
 
-Reveil::Reveil(Affichage& affichage, const systeme::Horloge& horloge, systeme::Planificateur& planificateur, son::Sons& sons,
-               std::string nom_appli, std::string fichier, son::Ressources ressources, VueReveil& vue, ServiceAt* at)
+Reveil::Reveil(Affichage& affichage, const systeme::Horloge& horloge, systeme::Planificateur& planificateur, sound::Sons& sons,
+               std::string nom_appli, std::string fichier, sound::Ressources ressources, VueReveil& vue, ServiceAt* at)
     : affichage_(affichage),
       horloge_(horloge),
       planificateur_(planificateur),
@@ -201,8 +201,7 @@ void Reveil::sonner() {
     sons_.joue_son("alarme");
     // Written directly, not through the display's clear: a running
     // stopwatch or countdown goes on.
-    affichage_.aspect_alerte();
-    affichage_.remplacer(std::string(REVEIL_SYMBOLE) + " " + texte_heure_reveil(etat_.heure, ':'));
+    affichage_.ecrire(Affichage::Aspect::alerte, std::string(REVEIL_SYMBOLE) + " " + texte_heure_reveil(etat_.heure, ':'));
     etat_.actif = false;
     vue_.creer_bouton_reveil();
     sauvegarder_reveil();
@@ -268,4 +267,4 @@ bool Reveil::confirmer_fermeture() {
     return oui;
 }
 
-}  // namespace temps
+}  // namespace timekeeping

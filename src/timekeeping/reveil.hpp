@@ -10,13 +10,13 @@
 
 #include "look/palette.hpp"
 #include "sound/sons.hpp"
-#include "system/horloge.hpp"
-#include "system/planificateur.hpp"
-#include "system/resultat.hpp"
+#include "systeme/horloge.hpp"
+#include "systeme/planificateur.hpp"
+#include "systeme/resultat.hpp"
 #include "timekeeping/affichage.hpp"
 #include "timekeeping/at.hpp"
 
-namespace temps {
+namespace timekeeping {
 
 // The state file the program uses. Relative on purpose: the state lives in
 // the current working directory.
@@ -79,8 +79,8 @@ public:
     // scheduler, which receives the job at each arming and gives it back at
     // a disarming; without one, the real `at` (AtSysteme on the alarm's own
     // timers).
-    Reveil(Affichage& affichage, const systeme::Horloge& horloge, systeme::Planificateur& planificateur, son::Sons& sons,
-           std::string nom_appli, std::string fichier, son::Ressources ressources, VueReveil& vue,
+    Reveil(Affichage& affichage, const systeme::Horloge& horloge, systeme::Planificateur& planificateur, sound::Sons& sons,
+           std::string nom_appli, std::string fichier, sound::Ressources ressources, VueReveil& vue,
            ServiceAt* at = nullptr);
     Reveil(const Reveil&) = delete;
     Reveil& operator=(const Reveil&) = delete;
@@ -113,7 +113,7 @@ public:
 
     // The button's label HH.MM and its colour.
     std::string texte_bouton() const { return texte_heure_reveil(etat_.heure, '.'); }
-    const char* couleur_bouton() const { return etat_.actif ? apparence::REVEIL_ACTIF : apparence::REVEIL_INACTIF; }
+    const char* couleur_bouton() const { return etat_.actif ? look::REVEIL_ACTIF : look::REVEIL_INACTIF; }
     // The button's tooltip: " Réveil ", or, while armed with a state that
     // could not be saved, a word that it will not survive a restart, or, with
     // a job that `at` did not record, a word that it will not ring once the
@@ -137,10 +137,10 @@ private:
     Affichage& affichage_;
     const systeme::Horloge& horloge_;
     systeme::Planificateur& planificateur_;
-    son::Sons& sons_;
+    sound::Sons& sons_;
     std::string nom_appli_;
     std::string fichier_;
-    son::Ressources ressources_;
+    sound::Ressources ressources_;
     VueReveil& vue_;
     EtatReveil etat_;
     std::unique_ptr<AtSysteme> at_systeme_;  // when no scheduler is given
@@ -149,4 +149,4 @@ private:
     std::shared_ptr<Reveil*> vivant_;
 };
 
-}  // namespace temps
+}  // namespace timekeeping

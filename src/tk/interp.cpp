@@ -6,7 +6,7 @@
 
 #include <tk.h>
 
-#include "system/signaler.hpp"
+#include "systeme/signaler.hpp"
 #include "tk/tcl_versions.hpp"
 
 namespace tk {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "system/resultat.hpp"
+#include "systeme/resultat.hpp"
 #include "tk/objet.hpp"
 
 struct Tcl_Interp;

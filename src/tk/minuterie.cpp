@@ -14,7 +14,7 @@
 
 #include <tcl.h>
 
-#include "system/signaler.hpp"
+#include "systeme/signaler.hpp"
 
 namespace tk {
 namespace {

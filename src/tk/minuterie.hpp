@@ -22,7 +22,7 @@
 #include <functional>
 #include <map>
 
-#include "system/planificateur.hpp"
+#include "systeme/planificateur.hpp"
 
 namespace tk {
 

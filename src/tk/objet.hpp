@@ -60,5 +60,5 @@ Objet liste_objets(const std::vector<Objet>& elements);
 // The font description for family `famille` at `taille` points.
 Objet police(std::string_view famille, int taille, std::string_view style = {});
 // The font description of one of the window's named fonts.
-inline Objet police(const apparence::Police& p) { return police(p.famille, p.taille, p.style); }
+inline Objet police(const look::Police& p) { return police(p.famille, p.taille, p.style); }
 }  // namespace tk

@@ -44,7 +44,7 @@ std::array<std::string, BANDES> couleurs_bandes(Rgb16 haut, Rgb16 bas) {
 
 std::string bouton_degrade(const tk::Interp& interp, const std::string& parent, std::string_view texte,
                            std::function<void()> commande, std::string_view c1, std::string_view c2,
-                           std::string_view couleur_texte, const apparence::Police& police, Echelle echelle) {
+                           std::string_view couleur_texte, const look::Police& police, Echelle echelle) {
     const int largeur = echelle.px(LARGEUR);
     const int hauteur = echelle.px(HAUTEUR);
     std::string canvas = interp.nouveau_chemin(parent, "bouton");
@@ -67,7 +67,7 @@ std::string bouton_degrade(const tk::Interp& interp, const std::string& parent, 
                              {0, anneau, anneau, hauteur - anneau},
                              {largeur - anneau, anneau, largeur, hauteur - anneau}};
     for (const auto& b : bords)
-        interp.faire({canvas, "create", "rectangle", b[0], b[1], b[2], b[3], "-width", 0, "-fill", apparence::FOCUS,
+        interp.faire({canvas, "create", "rectangle", b[0], b[1], b[2], b[3], "-width", 0, "-fill", look::FOCUS,
                       "-state", "hidden", "-tags", TAG_ANNEAU});
     // The label last, above the ring.
     interp.faire({canvas, "create", "text", largeur / 2, hauteur / 2, "-text", texte, "-fill", couleur_texte,

@@ -44,7 +44,7 @@ std::array<std::string, BANDES> couleurs_bandes(Rgb16 haut, Rgb16 bas);
 // stripes follow `echelle`.
 std::string bouton_degrade(const tk::Interp& interp, const std::string& parent, std::string_view texte,
                            std::function<void()> commande, std::string_view c1, std::string_view c2,
-                           std::string_view couleur_texte = apparence::TEXTE_BOUTON,
-                           const apparence::Police& police = apparence::POLICE_TOUCHE, Echelle echelle = {});
+                           std::string_view couleur_texte = look::TEXTE_BOUTON,
+                           const look::Police& police = look::POLICE_TOUCHE, Echelle echelle = {});
 
 }  // namespace widgets

@@ -12,7 +12,7 @@ namespace widgets {
 // The mark of the focus, the same on every control: a ring round the
 // control, 1 pixel wide on a 96-dpi screen (its width follows the scale).
 // The ring's width never changes with the focus, so nothing moves; only its
-// colour does. Its colour is the palette's apparence::FOCUS.
+// colour does. Its colour is the palette's look::FOCUS.
 inline constexpr int EPAISSEUR_FOCUS = 1;
 
 // Puts the children that `parent` places on its grid in reading order, row

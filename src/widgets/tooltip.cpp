@@ -32,14 +32,14 @@ void Tooltip::show() {
     tooltip = fenetre;
     interp_.faire({"wm", "overrideredirect", fenetre, 1});
     // Just below a gradient button, 1 pixel right of its left edge.
-    const long dx = echelle_.px(apparence::DECALAGE_INFOBULLE_X);
-    const long dy = echelle_.px(apparence::DECALAGE_INFOBULLE_Y);
+    const long dx = echelle_.px(look::DECALAGE_INFOBULLE_X);
+    const long dy = echelle_.px(look::DECALAGE_INFOBULLE_Y);
     interp_.faire({"wm", "geometry", fenetre, "+" + std::to_string(*x + dx) + "+" + std::to_string(*y + dy)});
     std::string label = fenetre + ".label";
-    interp_.faire({"label", label, "-text", text, "-background", apparence::INFOBULLE_FOND, "-foreground", apparence::INFOBULLE_TEXTE, "-relief",
-                   "solid", "-borderwidth", echelle_.px(apparence::BORD_TEXTE), "-padx", echelle_.px(apparence::MARGE_TEXTE),
-                   "-pady", echelle_.px(apparence::MARGE_TEXTE),
-                   "-font", tk::police(apparence::POLICE_INFOBULLE)});
+    interp_.faire({"label", label, "-text", text, "-background", look::INFOBULLE_FOND, "-foreground", look::INFOBULLE_TEXTE, "-relief",
+                   "solid", "-borderwidth", echelle_.px(look::BORD_TEXTE), "-padx", echelle_.px(look::MARGE_TEXTE),
+                   "-pady", echelle_.px(look::MARGE_TEXTE),
+                   "-font", tk::police(look::POLICE_INFOBULLE)});
     interp_.faire({"pack", label});
 }
 

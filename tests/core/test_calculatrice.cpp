@@ -23,26 +23,28 @@ std::size_t octet(const std::string& t, long i) {
 
 // A field in memory, which makes the changes the rule decides on UTF-8
 // text, as the entry's own delete and insert do.
-class ChampMemoire final : public noyau::Champ {
+class ChampMemoire final : public core::Champ {
 public:
     std::string texte() const override { return contenu; }
     void remplacer(std::string_view t) override {
         contenu = t;
         ++ecritures;
     }
-    long longueur() const override { return noyau::caracteres(contenu); }
+    long longueur() const override { return core::caracteres(contenu); }
     void vider() override {
         contenu.clear();
         ++ecritures;
     }
-    void changer(const noyau::Changement& c) override {
+    void changer(const core::Changement& c) override {
         const std::size_t debut = octet(contenu, c.remplacees.debut), fin = octet(contenu, c.remplacees.fin);
         contenu.replace(debut, fin - debut, c.insere);
         ++ecritures;
     }
-    void aspect_chrono() override { aspect = "chrono"; }
-    void aspect_alerte() override { aspect = "alerte"; }
-    void aspect_normal() override { aspect = "normal"; }
+    void ecrire(Aspect a, std::string_view t) override {
+        aspect = a == Aspect::chrono ? "chrono" : a == Aspect::alerte ? "alerte" : "normal";
+        contenu = t;
+        ++ecritures;
+    }
 
     std::string contenu = "0";
     std::string aspect = "normal";
@@ -50,7 +52,7 @@ public:
     int ecritures = 0;
 };
 
-class RemisesNotees final : public noyau::RemiseTemps {
+class RemisesNotees final : public core::RemiseTemps {
 public:
     void reset_chrono() override { appels.push_back("chrono"); }
     void reset_minuteur() override { appels.push_back("minuteur"); }
@@ -72,7 +74,7 @@ protected:
     ChampMemoire champ_;
     RemisesNotees remises_;
     test::SonsEnregistres sons_;
-    noyau::Calculatrice calculatrice_{champ_, remises_, sons_};
+    core::Calculatrice calculatrice_{champ_, remises_, sons_};
 };
 
 TEST_F(CalculatriceTest, AjouterRegleDuZeroSeul) {
@@ -104,8 +106,8 @@ TEST_F(CalculatriceTest, AjouterRegleDuZeroSeul) {
     EXPECT_EQ(champ_.ecritures, 0);
     EXPECT_EQ(sons_.joues, std::vector<std::string>{"erreur"});
     // The rule of the field's whole text, which typing into it follows too.
-    EXPECT_TRUE(noyau::zero_seul("0"));
-    for (const char* t : {"", "00", " 0", "0 ", "-0", "0.", "O"}) EXPECT_FALSE(noyau::zero_seul(t)) << t;
+    EXPECT_TRUE(core::zero_seul("0"));
+    for (const char* t : {"", "00", " 0", "0 ", "-0", "0.", "O"}) EXPECT_FALSE(core::zero_seul(t)) << t;
 }
 
 TEST_F(CalculatriceTest, EffacerEtReinitialiser) {
@@ -169,7 +171,7 @@ TEST_F(CalculatriceTest, EgalResultatsEtEchecs) {
 
 TEST_F(CalculatriceTest, ToucheDuPave) {
     // Every key but "=" is appended, with the click.
-    for (std::string_view touche : noyau::boutons) {
+    for (std::string_view touche : core::boutons) {
         if (touche == "=") continue;
         SCOPED_TRACE(std::string(touche));
         preparer("1");

@@ -17,7 +17,7 @@ TEST(TexteDate, JoursMoisEtBlancs) {
         {{0, 0, 1, 29, 2}, "Mar 29 févr   00:00"},
         {{8, 5, 5, 15, 8}, "Sam 15 août   08:05"},
     };
-    for (const auto& c : cas) EXPECT_EQ(noyau::texte_date(c.h), c.attendu);
+    for (const auto& c : cas) EXPECT_EQ(core::texte_date(c.h), c.attendu);
 }
 
 }  // namespace

@@ -11,10 +11,10 @@
 
 namespace {
 
-using noyau::Changement;
-using noyau::Edition;
-using noyau::EtatChamp;
-using noyau::Plage;
+using core::Changement;
+using core::Edition;
+using core::EtatChamp;
+using core::Plage;
 using G = Edition::Genre;
 
 // The field's text after `c`, on a text of one-byte characters.
@@ -70,8 +70,8 @@ TEST(Edition, DecisionParGenre) {
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         const std::string texte = c.texte;
-        const EtatChamp etat{static_cast<long>(texte.size()), noyau::zero_seul(texte), c.curseur, c.selection};
-        std::optional<Changement> changement = noyau::decider(etat, c.edition);
+        const EtatChamp etat{static_cast<long>(texte.size()), core::zero_seul(texte), c.curseur, c.selection};
+        std::optional<Changement> changement = core::decider(etat, c.edition);
         ASSERT_TRUE(changement);
         EXPECT_EQ(apres(texte, *changement), c.resultat);
         EXPECT_EQ(changement->curseur, c.curseur_apres);
@@ -85,14 +85,14 @@ TEST(Edition, DecisionParGenre) {
 TEST(Edition, CaracteresEnUtf8) {
     // Indexes count characters, not bytes.
     const EtatChamp etat{3, false, 3, std::nullopt};
-    std::optional<Changement> c = noyau::decider(etat, {G::frappe, "é€"});
+    std::optional<Changement> c = core::decider(etat, {G::frappe, "é€"});
     ASSERT_TRUE(c);
     EXPECT_EQ(c->curseur, 5);
-    c = noyau::decider(EtatChamp{2, false, 2, Plage{0, 2}}, {G::collage, "π√"});
+    c = core::decider(EtatChamp{2, false, 2, Plage{0, 2}}, {G::collage, "π√"});
     ASSERT_TRUE(c);
     EXPECT_EQ(c->remplacees, (Plage{0, 2}));
     EXPECT_EQ(c->curseur, 2);
-    EXPECT_EQ(noyau::caracteres("5€π"), 3);
+    EXPECT_EQ(core::caracteres("5€π"), 3);
 }
 
 TEST(Edition, HorsDuPlanDeBaseRefuseEntier) {
@@ -111,12 +111,12 @@ TEST(Edition, HorsDuPlanDeBaseRefuseEntier) {
     for (const char* t : refuses) {
         for (G genre : {G::frappe, G::collage, G::insertion, G::ajout}) {
             SCOPED_TRACE(std::string(t) + " genre " + std::to_string(static_cast<int>(genre)));
-            EXPECT_FALSE(noyau::decider({2, false, 1, Plage{0, 1}}, {genre, t, 1}));
-            EXPECT_FALSE(noyau::decider({1, true, 1, std::nullopt}, {genre, t, 0}));
+            EXPECT_FALSE(core::decider({2, false, 1, Plage{0, 1}}, {genre, t, 1}));
+            EXPECT_FALSE(core::decider({1, true, 1, std::nullopt}, {genre, t, 0}));
         }
     }
-    for (const char* t : {"\xEF\xBF\xBF", "€", "中", "E : Division par 0"}) EXPECT_TRUE(noyau::admis(t)) << t;
-    EXPECT_TRUE(noyau::admis(std::string_view("a\0b", 3)));
+    for (const char* t : {"\xEF\xBF\xBF", "€", "中", "E : Division par 0"}) EXPECT_TRUE(core::admis(t)) << t;
+    EXPECT_TRUE(core::admis(std::string_view("a\0b", 3)));
 }
 
 }  // namespace

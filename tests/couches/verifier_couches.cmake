@@ -10,18 +10,18 @@ cmake_minimum_required(VERSION 3.25)
 
 # Who may include whom. A new folder gets its line here; a folder missing
 # from this list is itself a fault.
-set(PERMIS_system "")
+set(PERMIS_systeme "")
 set(PERMIS_unicode "")
 set(PERMIS_look "")
 set(PERMIS_calc unicode)
-set(PERMIS_sound system)
-set(PERMIS_timekeeping system unicode look sound)
-set(PERMIS_core system unicode calc sound timekeeping)
-set(PERMIS_tk system look)
-set(PERMIS_widgets tk look system)
+set(PERMIS_sound systeme)
+set(PERMIS_timekeeping systeme unicode look sound)
+set(PERMIS_core systeme unicode calc sound timekeeping)
+set(PERMIS_tk systeme look)
+set(PERMIS_widgets tk look systeme)
 # The screen readers' bridge: below app/, on tk/ for the event loop.
-set(PERMIS_acces system tk)
-set(PERMIS_app system unicode look calc sound timekeeping core tk widgets acces)
+set(PERMIS_acces systeme tk)
+set(PERMIS_app systeme unicode look calc sound timekeeping core tk widgets acces)
 
 get_filename_component(SOURCES "${SOURCES}" ABSOLUTE)
 if(NOT IS_DIRECTORY "${SOURCES}")

@@ -135,14 +135,22 @@ echo "ok: décompte de 6 s à travers −10 min (il restait $reste s)"
 # 4. The alarm, armed two minutes ahead; the clock jumps five minutes on:
 #    it rings at the next check, once.
 attendre_texte 0 6 || echouer "pas de retour à 0 après la fin: « $(texte_ecran) »"
+# Never hour 0: typed first, its "0" would be the field's lone "0", and the
+# point would replace it. From 00:00 to 01:00 the clock is put an hour on.
+decalage=-600
 maintenant=$(tk 'clock seconds')
+if [ "$(date -d "@$((maintenant + 120))" +%H)" = 00 ]; then
+    decalage=3600
+    sauter $decalage
+    maintenant=$(tk 'clock seconds')
+fi
 alarme=$(date -d "@$((maintenant + 120))" +%H.%M)
 recliquer 5 3
 taper "$alarme"
 recliquer 7 2
 vrai_titre=$(tk 'wm title .')
 [ "$vrai_titre" = "Réveil à ${alarme/./:}" ] || echouer "titre après armement: $vrai_titre"
-sauter $((-600 + 300))
+sauter $((decalage + 300))
 attendre_texte "⏰ ${alarme/./:}" 5 || echouer "le réveil n'a pas sonné après le saut: « $(texte_ecran) »"
 [ "$(tk 'wm title .')" = "Vornicelle 26.2" ] || echouer "titre après sonnerie: $(tk 'wm title .')"
 sleep 2

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "sound/sons.hpp"
-#include "system/planificateur.hpp"
+#include "systeme/planificateur.hpp"
 
 namespace {
 
@@ -131,16 +131,16 @@ protected:
 };
 
 TEST_F(Relais, StartsEachPlayerWithItsArgumentsAndCollectsIt) {
-    auto relais = son::Relais::demarrer(VORNICELLE_SON);
+    auto relais = sound::Relais::demarrer(VORNICELLE_SON);
     ASSERT_TRUE(relais);
     SansMinuterie minuterie;
-    son::LecteurPlay lecteur(minuterie, relais.get());
+    sound::LecteurPlay lecteur(minuterie, relais.get());
     lecteur.joue_son("clic");
     lecteur.joue_son("erreur");
     // Arguments with blanks and an empty one go through as they are.
     ASSERT_TRUE(relais->lancer({"play", "/a b/c.wav", "", "trim"}));
 
-    const std::string fichier = son::resource_path("vornicelle.wav");
+    const std::string fichier = sound::resource_path("vornicelle.wav");
     const std::string attendu =
         fichier + " trim 0.0 0.1\n" + fichier + " trim 0.1 0.1\n" + "/a b/c.wav  trim\n";
     EXPECT_TRUE(attendre_que([&] { return journal().size() >= attendu.size(); }));
@@ -151,7 +151,7 @@ TEST_F(Relais, StartsEachPlayerWithItsArgumentsAndCollectsIt) {
 }
 
 TEST_F(Relais, IsTheSmallHelperProgramNotACopyOfOurs) {
-    auto relais = son::Relais::demarrer(VORNICELLE_SON);
+    auto relais = sound::Relais::demarrer(VORNICELLE_SON);
     ASSERT_TRUE(relais);
     const std::string proc = "/proc/" + std::to_string(relais->pid());
     EXPECT_EQ(fs::read_symlink(proc + "/exe"), fs::canonical(VORNICELLE_SON));
@@ -160,12 +160,12 @@ TEST_F(Relais, IsTheSmallHelperProgramNotACopyOfOurs) {
 
 TEST_F(Relais, AHelperThatCannotStartIsNone) {
     // The caller then starts its players itself, as with a gone helper.
-    EXPECT_FALSE(son::Relais::demarrer((dossier_ / "absent").string()));
-    EXPECT_FALSE(son::Relais::demarrer(""));
+    EXPECT_FALSE(sound::Relais::demarrer((dossier_ / "absent").string()));
+    EXPECT_FALSE(sound::Relais::demarrer(""));
 }
 
 TEST_F(Relais, LeavesWhenTheProgramLetsGo) {
-    auto relais = son::Relais::demarrer(VORNICELLE_SON);
+    auto relais = sound::Relais::demarrer(VORNICELLE_SON);
     ASSERT_TRUE(relais);
     const pid_t pid = relais->pid();
     EXPECT_EQ(kill(pid, 0), 0);
@@ -174,7 +174,7 @@ TEST_F(Relais, LeavesWhenTheProgramLetsGo) {
 }
 
 TEST_F(Relais, AGoneHelperSendsTheCallerBackToItsOwnStart) {
-    auto relais = son::Relais::demarrer(VORNICELLE_SON);
+    auto relais = sound::Relais::demarrer(VORNICELLE_SON);
     ASSERT_TRUE(relais);
     ASSERT_EQ(kill(relais->pid(), SIGKILL), 0);
     EXPECT_TRUE(attendre_que([&] { return !relais->lancer({"play", "x"}); }));
@@ -187,17 +187,17 @@ TEST_F(Relais, AGoneHelperSendsTheCallerBackToItsOwnStart) {
 
     // The player then starts from the caller, as a child of its own.
     SansMinuterie minuterie;
-    son::LecteurPlay lecteur(minuterie, relais.get());
+    sound::LecteurPlay lecteur(minuterie, relais.get());
     lecteur.joue_son("alarme");
     EXPECT_TRUE(attendre_que([&] { return journal().find("trim 0.3 0.8\n") != std::string::npos; })) << journal();
     EXPECT_TRUE(attendre_que([&] { return lecteur.lecteurs() == 0; }));
 }
 
 TEST_F(Relais, RefusesWhatItCannotCarry) {
-    auto relais = son::Relais::demarrer(VORNICELLE_SON);
+    auto relais = sound::Relais::demarrer(VORNICELLE_SON);
     ASSERT_TRUE(relais);
     EXPECT_FALSE(relais->lancer({}));
-    EXPECT_FALSE(relais->lancer({"play", std::string(son::Relais::TAILLE_MAX, 'a')}));
+    EXPECT_FALSE(relais->lancer({"play", std::string(sound::Relais::TAILLE_MAX, 'a')}));
     EXPECT_FALSE(relais->lancer({"play", std::string("a\0b", 3)}));
 }
 
@@ -232,10 +232,10 @@ TEST_F(Relais, PlayersInheritNoDescriptorOfOurs) {
     ASSERT_EQ(pipe(tube), 0);
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, paire), 0);
     installer_lecteur();
-    auto relais = son::Relais::demarrer(VORNICELLE_SON);
+    auto relais = sound::Relais::demarrer(VORNICELLE_SON);
     ASSERT_TRUE(relais);
     SansMinuterie minuterie;
-    son::LecteurPlay par_le_relais(minuterie, relais.get()), direct(minuterie);
+    sound::LecteurPlay par_le_relais(minuterie, relais.get()), direct(minuterie);
     par_le_relais.joue_son("clic");
     ASSERT_TRUE(attendre_que([&] { return lignes() == 1; }));
     // The helper, at work, has its socket as 3 and nothing more, close-on-exec.
@@ -268,10 +268,10 @@ TEST_F(Relais, AKilledHelperLeavesNoClickSilent) {
     // Its players hang, as they would on a sound device that never answers.
     installer_lecteur();
     suspendre();
-    auto relais = son::Relais::demarrer(VORNICELLE_SON);
+    auto relais = sound::Relais::demarrer(VORNICELLE_SON);
     ASSERT_TRUE(relais);
     SansMinuterie minuterie;
-    son::LecteurPlay lecteur(minuterie, relais.get());
+    sound::LecteurPlay lecteur(minuterie, relais.get());
     for (int i = 0; i < 3; ++i) lecteur.joue_son("clic");
     ASSERT_TRUE(attendre_que([&] { return vivants() == 3; })) << journal();
 
@@ -295,21 +295,21 @@ TEST_F(Relais, HangingPlayersStopAtTheCap) {
         fs::remove(dossier_ / "journal.txt");
         fs::remove(dossier_ / "pids");
         suspendre();
-        auto relais = avec_relais ? son::Relais::demarrer(VORNICELLE_SON) : nullptr;
+        auto relais = avec_relais ? sound::Relais::demarrer(VORNICELLE_SON) : nullptr;
         ASSERT_EQ(static_cast<bool>(relais), avec_relais);
-        son::LecteurPlay lecteur(minuterie, relais.get());
+        sound::LecteurPlay lecteur(minuterie, relais.get());
 
         for (int i = 0; i < 40; ++i) lecteur.joue_son("clic");
-        ASSERT_TRUE(attendre_que([&] { return lignes() >= son::LECTEURS_MAX; })) << journal();
+        ASSERT_TRUE(attendre_que([&] { return lignes() >= sound::LECTEURS_MAX; })) << journal();
         // Give any player beyond the cap a second to show up.
-        for (int i = 0; i < 100 && lignes() <= son::LECTEURS_MAX; ++i)
+        for (int i = 0; i < 100 && lignes() <= sound::LECTEURS_MAX; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ(lignes(), son::LECTEURS_MAX);
-        EXPECT_EQ(vivants(), son::LECTEURS_MAX);
+        EXPECT_EQ(lignes(), sound::LECTEURS_MAX);
+        EXPECT_EQ(vivants(), sound::LECTEURS_MAX);
         if (relais) {
             EXPECT_FALSE(relais->perdu());  // dropped by the helper, not sent back to us
         }
-        EXPECT_EQ(lecteur.lecteurs(), avec_relais ? 0u : son::LECTEURS_MAX);
+        EXPECT_EQ(lecteur.lecteurs(), avec_relais ? 0u : sound::LECTEURS_MAX);
 
         // Once they end and are collected, clicks play again.
         relacher();
@@ -317,7 +317,7 @@ TEST_F(Relais, HangingPlayersStopAtTheCap) {
             return relais ? enfants_de(relais->pid()).empty() : lecteur.lecteurs() == 0;
         }));
         lecteur.joue_son("erreur");
-        EXPECT_TRUE(attendre_que([&] { return lignes() == son::LECTEURS_MAX + 1; })) << journal();
+        EXPECT_TRUE(attendre_que([&] { return lignes() == sound::LECTEURS_MAX + 1; })) << journal();
         EXPECT_TRUE(attendre_que([&] { return vivants() == 0; }));
     }
 }

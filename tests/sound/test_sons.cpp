@@ -15,11 +15,11 @@ using Argv = std::vector<std::string>;
 
 TEST(ArgumentsPlay, LesTroisEffets) {
     const std::string f = "/opt/données/vornicelle.wav";
-    EXPECT_EQ(son::arguments_play("clic", f), (Argv{"play", f, "trim", "0.0", "0.1"}));
-    EXPECT_EQ(son::arguments_play("erreur", f), (Argv{"play", f, "trim", "0.1", "0.1"}));
-    EXPECT_EQ(son::arguments_play("alarme", f), (Argv{"play", f, "trim", "0.3", "0.8"}));
-    EXPECT_EQ(son::arguments_play("bip", f), std::nullopt);
-    EXPECT_EQ(son::arguments_play("", f), std::nullopt);
+    EXPECT_EQ(sound::arguments_play("clic", f), (Argv{"play", f, "trim", "0.0", "0.1"}));
+    EXPECT_EQ(sound::arguments_play("erreur", f), (Argv{"play", f, "trim", "0.1", "0.1"}));
+    EXPECT_EQ(sound::arguments_play("alarme", f), (Argv{"play", f, "trim", "0.3", "0.8"}));
+    EXPECT_EQ(sound::arguments_play("bip", f), std::nullopt);
+    EXPECT_EQ(sound::arguments_play("", f), std::nullopt);
 }
 
 TEST(ArgumentsPlay, SecondesLesPlusCourtesAvecUnPoint) {
@@ -28,7 +28,7 @@ TEST(ArgumentsPlay, SecondesLesPlusCourtesAvecUnPoint) {
         {0.25, "0.25"},   {12.5, "12.5"},     {1e-5, "0.00001"},    {0.1 + 0.2, "0.30000000000000004"},
         {1e22, "10000000000000000000000.0"},
     };
-    for (auto [v, attendu] : cas) EXPECT_EQ(son::texte_secondes(v), attendu) << v;
+    for (auto [v, attendu] : cas) EXPECT_EQ(sound::texte_secondes(v), attendu) << v;
 }
 
 }  // namespace

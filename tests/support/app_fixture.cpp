@@ -52,8 +52,8 @@ void AppTest::SetUp() {
     horloge_.heure = systeme::HeureLocale{9, 7, 0, 5, 1};
     planificateur_ = std::make_unique<PlanificateurVirtuel>(&horloge_);
     enfants_ = std::make_unique<systeme::Enfants>(*planificateur_);
-    donnees_ = son::Ressources(fs::canonical(dossier_).string());
-    sons_ = std::make_unique<son::LecteurPlay>(*planificateur_, nullptr, donnees_);
+    donnees_ = sound::Ressources(fs::canonical(dossier_).string());
+    sons_ = std::make_unique<sound::LecteurPlay>(*planificateur_, nullptr, donnees_);
 }
 
 void AppTest::TearDown() {
@@ -100,7 +100,7 @@ std::vector<std::string> AppTest::attendre_journal(std::size_t n) const {
 }
 
 std::string AppTest::ligne_son(const std::string& nom) const {
-    auto argv = son::arguments_play(nom, donnees_.chemin("vornicelle.wav"));
+    auto argv = sound::arguments_play(nom, donnees_.chemin("vornicelle.wav"));
     std::string ligne;
     if (!argv) return ligne;
     for (size_t i = 1; i < argv->size(); ++i) ligne += (i > 1 ? " " : "") + (*argv)[i];

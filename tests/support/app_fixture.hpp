@@ -49,6 +49,8 @@ private:
 
 class AppTest : public TkTest {
 protected:
+    using Aspect = timekeeping::Affichage::Aspect;
+
     void SetUp() override;
     void TearDown() override;
 
@@ -58,7 +60,7 @@ protected:
     // The services of the application built on `horloge` and `planificateur`,
     // with the paths of the temporary folder.
     app::Services services(systeme::Horloge& horloge, systeme::Planificateur& planificateur);
-    std::string fichier_reveil() const { return (dossier_ / temps::REVEIL_FILE).string(); }
+    std::string fichier_reveil() const { return (dossier_ / timekeeping::REVEIL_FILE).string(); }
     // The lines the fake programs recorded so far.
     std::vector<std::string> journal() const;
     // Waits (up to about 5 s) until the fake programs have recorded at
@@ -70,18 +72,18 @@ protected:
     void vider_journal() const;
 
     app::Ecran& ecran() { return application_->ecran(); }
-    noyau::Calculatrice& calculatrice() { return application_->calculatrice(); }
+    core::Calculatrice& calculatrice() { return application_->calculatrice(); }
     std::string texte() { return ecran().texte(); }
     std::string option_ecran(const std::string& option) { return tcl({".ecran", "cget", option}); }
 
     std::optional<DossierTemporaire> temporaire_;
     std::filesystem::path dossier_;  // HOME, and where the data files and the alarm's state are, in temporaire_
-    son::Ressources donnees_;        // the same folder, made absolute
+    sound::Ressources donnees_;        // the same folder, made absolute
     std::optional<EnvironnementSauve> environnement_;  // put back in TearDown
     HorlogeFixe horloge_;
     std::unique_ptr<PlanificateurVirtuel> planificateur_;
     std::unique_ptr<systeme::Enfants> enfants_;
-    std::unique_ptr<son::LecteurPlay> sons_;
+    std::unique_ptr<sound::LecteurPlay> sons_;
     std::vector<std::string> remises_;  // the display's resets, in order
     std::unique_ptr<app::Application> application_;
 };

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "sound/sons.hpp"
-#include "system/horloge.hpp"
-#include "system/planificateur.hpp"
+#include "systeme/horloge.hpp"
+#include "systeme/planificateur.hpp"
 #include "timekeeping/affichage.hpp"
 
 namespace test {
@@ -98,19 +98,24 @@ inline bool faire_tourner(PlanificateurVirtuel& p, const std::function<bool()>& 
     return !encore();
 }
 
-class SonsEnregistres final : public son::Sons {
+class SonsEnregistres final : public sound::Sons {
 public:
     void joue_son(std::string_view nom) override { joues.emplace_back(nom); }
     std::vector<std::string> joues;
 };
 
-class AffichageMemoire final : public temps::Affichage {
+class AffichageMemoire final : public timekeeping::Affichage {
 public:
     std::string texte() const override { return contenu; }
     void remplacer(std::string_view t) override { contenu = t; }
-    void aspect_chrono() override { justify = "center"; }
-    void aspect_alerte() override { justify = "center"; bg = "#FF4444"; fg = "white"; }
-    void aspect_normal() override { justify = "right"; bg = "#DFFFE1"; fg = "black"; }
+    void ecrire(Aspect a, std::string_view t) override {
+        switch (a) {
+        case Aspect::chrono: justify = "center"; break;
+        case Aspect::alerte: justify = "center"; bg = "#FF4444"; fg = "white"; break;
+        case Aspect::normal: justify = "right"; bg = "#DFFFE1"; fg = "black"; break;
+        }
+        contenu = t;
+    }
     std::string contenu = "0";
     std::string justify = "right", bg = "#DFFFE1", fg = "black";
 };

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "system/resultat.hpp"
+#include "systeme/resultat.hpp"
 
 namespace test {
 

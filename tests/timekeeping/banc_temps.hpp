@@ -46,8 +46,7 @@ protected:
     }
     void reinitialiser() {
         effacer();
-        ecran.contenu = "0";
-        ecran.aspect_normal();
+        ecran.ecrire(timekeeping::Affichage::Aspect::normal, "0");
     }
     // A press on the countdown button with `champ` in the field.
     void presser_minuteur(const std::string& champ) {
@@ -61,11 +60,11 @@ protected:
         std::filesystem::create_directories(minuteur.config_dir());
         std::ofstream(minuteur.minuteur_file(), std::ios::binary) << contenu;
     }
-    const temps::EtatMinuteur& m() const { return minuteur.etat(); }
-    const temps::EtatChrono& c() const { return chrono.etat(); }
-    std::size_t ticks_chrono() const { return planificateur.en_attente(temps::PERIODE_CHRONO_MS); }
-    std::size_t ticks_minuteur() const { return planificateur.en_attente(temps::PERIODE_MINUTEUR_MS); }
-    std::size_t retablissements() const { return planificateur.en_attente(temps::DELAI_RETABLIR_MS); }
+    const timekeeping::EtatMinuteur& m() const { return minuteur.etat(); }
+    const timekeeping::EtatChrono& c() const { return chrono.etat(); }
+    std::size_t ticks_chrono() const { return planificateur.en_attente(timekeeping::PERIODE_CHRONO_MS); }
+    std::size_t ticks_minuteur() const { return planificateur.en_attente(timekeeping::PERIODE_MINUTEUR_MS); }
+    std::size_t retablissements() const { return planificateur.en_attente(timekeeping::DELAI_RETABLIR_MS); }
 
     DossierTemporaire temporaire{"temps"};
     std::filesystem::path home = temporaire.chemin();
@@ -77,7 +76,7 @@ protected:
     std::vector<std::string> boutons;  // the label of every rebuilt button
     // The view of both, as the window's: it records the countdown button's
     // label at every rebuild, and the stopwatch's start pauses the countdown.
-    class Vue final : public temps::VueChrono, public temps::VueMinuteur {
+    class Vue final : public timekeeping::VueChrono, public timekeeping::VueMinuteur {
     public:
         explicit Vue(BancTemps& banc) : banc_(banc) {}
         void chrono_demarre() override { banc_.minuteur.suspendre(); }
@@ -86,8 +85,8 @@ protected:
     private:
         BancTemps& banc_;
     } vue{*this};
-    temps::Minuteur minuteur{ecran, horloge, planificateur, sons, home.string(), vue};
-    temps::Chronometre chrono{ecran, horloge, planificateur, vue};
+    timekeeping::Minuteur minuteur{ecran, horloge, planificateur, sons, home.string(), vue};
+    timekeeping::Chronometre chrono{ecran, horloge, planificateur, vue};
 };
 
 }  // namespace test

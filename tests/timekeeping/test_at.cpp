@@ -21,13 +21,13 @@
 #include "disque.hpp"
 #include "environnement.hpp"
 #include "fakes.hpp"
-#include "system/processus.hpp"
+#include "systeme/processus.hpp"
 #include "timekeeping/at.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using temps::JobAt;
+using timekeeping::JobAt;
 
 std::string lire(const fs::path& p) { return test::lire(p, "<absent>"); }
 
@@ -62,7 +62,7 @@ std::string moi() {
 // failure, or nothing when it was done.
 struct Fin {
     std::optional<std::optional<std::string>> valeur;
-    temps::FinAt rappel() {
+    timekeeping::FinAt rappel() {
         return [this](const systeme::Fait& e) { valeur = e ? std::nullopt : std::optional(e.raison()); };
     }
     bool encore() const { return !valeur; }
@@ -84,20 +84,20 @@ TEST(At, LireLaListeDAtq) {
         {4, "07:30", '=', "alice"},
         {5, "07:30", 'a', "alice"},
     };
-    EXPECT_EQ(temps::lire_atq(sortie), attendu);
-    EXPECT_TRUE(temps::lire_atq("").empty());
+    EXPECT_EQ(timekeeping::lire_atq(sortie), attendu);
+    EXPECT_TRUE(timekeeping::lire_atq("").empty());
 }
 
 TEST(At, LesCommandesDUnJob) {
     const std::string entete =
         "#!/bin/sh\n# atrun uid=0 gid=0\numask 22\nHOME=/root; export HOME\n"
         "cd /tmp/a\\ b || {\n\t echo 'Execution directory inaccessible' >&2\n\t exit 1\n}\n";
-    EXPECT_EQ(temps::commandes_du_job(entete + "aplay '/x.wav'\n\n"), "aplay '/x.wav'\n\n");
-    EXPECT_EQ(temps::commandes_du_job("aplay '/x.wav'\n"), std::nullopt);
-    EXPECT_TRUE(temps::meme_ligne("aplay '/x.wav'\n\n", "aplay '/x.wav'\n"));
-    EXPECT_FALSE(temps::meme_ligne("aplay '/x.wav'\ntouch y\n", "aplay '/x.wav'\n"));
-    EXPECT_FALSE(temps::meme_ligne(" aplay '/x.wav'\n", "aplay '/x.wav'\n"));
-    EXPECT_FALSE(temps::meme_ligne("\n", "\n"));
+    EXPECT_EQ(timekeeping::commandes_du_job(entete + "aplay '/x.wav'\n\n"), "aplay '/x.wav'\n\n");
+    EXPECT_EQ(timekeeping::commandes_du_job("aplay '/x.wav'\n"), std::nullopt);
+    EXPECT_TRUE(timekeeping::meme_ligne("aplay '/x.wav'\n\n", "aplay '/x.wav'\n"));
+    EXPECT_FALSE(timekeeping::meme_ligne("aplay '/x.wav'\ntouch y\n", "aplay '/x.wav'\n"));
+    EXPECT_FALSE(timekeeping::meme_ligne(" aplay '/x.wav'\n", "aplay '/x.wav'\n"));
+    EXPECT_FALSE(timekeeping::meme_ligne("\n", "\n"));
 }
 
 class AtFaux : public ::testing::Test {
@@ -133,7 +133,7 @@ protected:
     const fs::path dossier_ = temporaire_.chemin();
     test::HorlogeFixe horloge_;
     test::PlanificateurVirtuel planificateur_{&horloge_};
-    temps::AtSysteme at_{planificateur_, horloge_};
+    timekeeping::AtSysteme at_{planificateur_, horloge_};
 };
 
 const std::string LIGNE = "aplay '/d/alarme.wav'\n";
@@ -256,8 +256,8 @@ TEST_F(AtFaux, AtTropLentEstArreteEtSignale) {
         return remise.encore();
     }, 1));
     // Measured on the (here virtual) clock: DELAI_MAX_MS, whatever the real time.
-    EXPECT_GE(pas * 20, temps::AtSysteme::DELAI_MAX_MS);
-    EXPECT_LE(pas * 20, temps::AtSysteme::DELAI_MAX_MS + 100);
+    EXPECT_GE(pas * 20, timekeeping::AtSysteme::DELAI_MAX_MS);
+    EXPECT_LE(pas * 20, timekeeping::AtSysteme::DELAI_MAX_MS + 100);
     EXPECT_EQ(*remise.valeur, std::optional<std::string>("at n'a pas fini en 10 s"));
     ASSERT_TRUE(test::faire_tourner(planificateur_, [&] { return retrait.encore(); }));
     EXPECT_EQ(*retrait.valeur, std::nullopt);
@@ -288,14 +288,14 @@ protected:
     }
     static std::set<long> numeros() {
         std::set<long> r;
-        for (const JobAt& j : temps::lire_atq(sortie_de({"atq"}))) r.insert(j.numero);
+        for (const JobAt& j : timekeeping::lire_atq(sortie_de({"atq"}))) r.insert(j.numero);
         return r;
     }
     // The jobs made by this test, with their time and commands.
     std::map<long, std::string> nos_jobs() const {
         std::map<long, std::string> r;
-        for (const JobAt& j : temps::lire_atq(sortie_de({"atq"}))) {
-            auto c = temps::commandes_du_job(sortie_de({"at", "-c", std::to_string(j.numero)}));
+        for (const JobAt& j : timekeeping::lire_atq(sortie_de({"atq"}))) {
+            auto c = timekeeping::commandes_du_job(sortie_de({"at", "-c", std::to_string(j.numero)}));
             if (c && c->find(marque_) != std::string::npos) r[j.numero] = j.heure + " " + *c;
         }
         return r;
@@ -316,9 +316,9 @@ protected:
 
 TEST_F(AtReel, RetraitDeNosJobsSeulement) {
     const std::string heure = dans(2), autre_heure = dans(3);
-    const std::string ligne = temps::ligne_aplay(marque_ + "/alarme.wav");
+    const std::string ligne = timekeeping::ligne_aplay(marque_ + "/alarme.wav");
     const std::string autre_ligne = "aplay '" + marque_ + "-ailleurs/alarme.wav'\n";
-    temps::AtSysteme at(planificateur_, horloge_);
+    timekeeping::AtSysteme at(planificateur_, horloge_);
     Fin f1, f2;
     at.remettre(heure, ligne, f1.rappel());
     at.remettre(autre_heure, ligne, f2.rappel());

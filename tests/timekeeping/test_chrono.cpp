@@ -24,13 +24,13 @@ TEST(Chrono, Lectures) {
     };
     for (const auto& [e, attendu] : cas) {
         SCOPED_TRACE(e);
-        EXPECT_EQ(temps::lecture_chrono(e), attendu);
-        EXPECT_EQ(temps::lecture_chrono_pause(e), attendu);
+        EXPECT_EQ(timekeeping::lecture_chrono(e), attendu);
+        EXPECT_EQ(timekeeping::lecture_chrono_pause(e), attendu);
     }
     // A negative elapsed time (the clock set back further than the time
     // counted): the tick cuts the tenths toward zero, the pause floors them.
-    EXPECT_EQ(temps::lecture_chrono(-0.35), "⏱ -1:59.-3");
-    EXPECT_EQ(temps::lecture_chrono_pause(-0.35), "⏱ -1:59.6");
+    EXPECT_EQ(timekeeping::lecture_chrono(-0.35), "⏱ -1:59.-3");
+    EXPECT_EQ(timekeeping::lecture_chrono_pause(-0.35), "⏱ -1:59.6");
 }
 
 TEST_F(BancTemps, EtatsDuChrono) {
@@ -131,8 +131,7 @@ TEST_F(BancTemps, ChangementDHeureSansEffetSurLeChrono) {
 
 TEST_F(BancTemps, AspectAlerteGardeSesCouleurs) {
     horloge.pas = 1e-6;  // every reading comes a little after its moment
-    ecran.aspect_alerte();
-    ecran.contenu = "Temps écoulé !";
+    ecran.ecrire(timekeeping::Affichage::Aspect::alerte, "Temps écoulé !");
     chrono.chrono();
     planificateur.avancer(100);
     EXPECT_EQ(ecran.justify, "center");

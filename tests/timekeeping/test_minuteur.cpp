@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 TEST(Minuteur, EtiquetteDuBouton) {
     const std::pair<std::int64_t, const char*> cas[] = {
         {195, "3.15"}, {65, "1.05"}, {45, "0.45"}, {600, "10.00"}, {90, "1.30"},
-        {0, "3.15"},   {-5, "3.15"}, {1, "0.01"},  {temps::DUREE_MAX, "16666666666.40"},
+        {0, "3.15"},   {-5, "3.15"}, {1, "0.01"},  {timekeeping::DUREE_MAX, "16666666666.40"},
     };
-    for (const auto& [d, attendu] : cas) EXPECT_EQ(temps::etiquette_minuteur(d), attendu) << d;
+    for (const auto& [d, attendu] : cas) EXPECT_EQ(timekeeping::etiquette_minuteur(d), attendu) << d;
 }
 
 TEST(Minuteur, Lecture) {
@@ -30,7 +30,7 @@ TEST(Minuteur, Lecture) {
         {194.999, "⏳ 03.14"}, {195, "⏳ 03.15"},   {0.3, "⏳ 00.00"},       {59.999, "⏳ 00.59"},
         {60, "⏳ 01.00"},      {100, "⏳ 01.40"},   {6000.5, "⏳ 100.00"},   {1e12, "⏳ 16666666666.40"},
     };
-    for (const auto& [restant, attendu] : cas) EXPECT_EQ(temps::lecture_minuteur(restant), attendu) << restant;
+    for (const auto& [restant, attendu] : cas) EXPECT_EQ(timekeeping::lecture_minuteur(restant), attendu) << restant;
 }
 
 TEST(Minuteur, ChampTenantUnNombre) {
@@ -49,7 +49,7 @@ TEST(Minuteur, ChampTenantUnNombre) {
         {"⏳ 03.145", false},  // the reading with keypad digits appended
         {"⏳", false},
     };
-    for (const auto& [champ, attendu] : cas) EXPECT_EQ(temps::est_un_nombre(champ), attendu) << champ;
+    for (const auto& [champ, attendu] : cas) EXPECT_EQ(timekeeping::est_un_nombre(champ), attendu) << champ;
 }
 
 TEST(Minuteur, TableDesDurees) {
@@ -106,7 +106,7 @@ TEST(Minuteur, TableDesDurees) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.champ);
-        EXPECT_EQ(temps::duree_demandee(c.champ, c.stockee), c.duree);
+        EXPECT_EQ(timekeeping::duree_demandee(c.champ, c.stockee), c.duree);
     }
 }
 
@@ -138,18 +138,18 @@ TEST(Minuteur, ContenuDuFichier) {
         {"42\xC3", std::nullopt},
         {" 42 \xC3\x80", std::nullopt},  // an overlong form after the blank
     };
-    for (const auto& [contenu, attendu] : cas) EXPECT_EQ(temps::lire_duree_stockee(contenu), attendu) << contenu;
+    for (const auto& [contenu, attendu] : cas) EXPECT_EQ(timekeeping::lire_duree_stockee(contenu), attendu) << contenu;
 }
 
 TEST(Minuteur, SecondesEntieresToujoursRepresentables) {
-    EXPECT_EQ(temps::secondes_entieres(100.7), 100);
-    EXPECT_EQ(temps::secondes_entieres(0.9), 0);
-    EXPECT_EQ(temps::secondes_entieres(-0.2), 0);
-    EXPECT_EQ(temps::secondes_entieres(-2.7), -2);
-    EXPECT_EQ(temps::secondes_entieres(1e300), temps::DUREE_MAX);
-    EXPECT_EQ(temps::secondes_entieres(-1e300), -temps::DUREE_MAX);
-    EXPECT_EQ(temps::secondes_entieres(std::numeric_limits<double>::infinity()), temps::DUREE_MAX);
-    EXPECT_EQ(temps::secondes_entieres(std::nan("")), 0);
+    EXPECT_EQ(timekeeping::secondes_entieres(100.7), 100);
+    EXPECT_EQ(timekeeping::secondes_entieres(0.9), 0);
+    EXPECT_EQ(timekeeping::secondes_entieres(-0.2), 0);
+    EXPECT_EQ(timekeeping::secondes_entieres(-2.7), -2);
+    EXPECT_EQ(timekeeping::secondes_entieres(1e300), timekeeping::DUREE_MAX);
+    EXPECT_EQ(timekeeping::secondes_entieres(-1e300), -timekeeping::DUREE_MAX);
+    EXPECT_EQ(timekeeping::secondes_entieres(std::numeric_limits<double>::infinity()), timekeeping::DUREE_MAX);
+    EXPECT_EQ(timekeeping::secondes_entieres(std::nan("")), 0);
 }
 
 TEST_F(BancTemps, PremierDemarrageSansFichier) {
@@ -468,7 +468,7 @@ TEST_F(BancTemps, DureesImmenses) {
     planificateur.avancer(500);
     EXPECT_EQ(ecran.contenu.rfind("⏳ ", 0), 0u);
     presser_minuteur(ecran.contenu);
-    EXPECT_EQ(m().minuteur_restant, temps::DUREE_MAX);
+    EXPECT_EQ(m().minuteur_restant, timekeeping::DUREE_MAX);
 }
 
 TEST_F(BancTemps, ChargerLeFichier) {

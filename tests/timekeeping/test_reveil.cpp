@@ -20,14 +20,14 @@
 #include <sstream>
 
 #include "fakes.hpp"
-#include "system/processus.hpp"
+#include "systeme/processus.hpp"
 #include "timekeeping/at.hpp"
 #include "timekeeping/reveil.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using temps::HeureReveil;
+using timekeeping::HeureReveil;
 
 constexpr const char* NOM_APPLI = "Vornicelle 26.2";
 
@@ -40,29 +40,29 @@ void ecrire(const fs::path& p, std::string_view contenu) {
 // The scheduler, answering at once: records each request ("HH:MM line"),
 // and ends it with the result set here (done, unless a failure is set). With `differer`, hand-overs
 // are left pending in `en_cours`, for the test to end in any order.
-class AtEnregistre final : public temps::ServiceAt {
+class AtEnregistre final : public timekeeping::ServiceAt {
 public:
-    void remettre(const std::string& heure, const std::string& ligne, temps::FinAt fin) override {
+    void remettre(const std::string& heure, const std::string& ligne, timekeeping::FinAt fin) override {
         remis.push_back(heure + " " + ligne);
         if (differer)
             en_cours.push_back(std::move(fin));
         else
             fin(erreur);
     }
-    void retirer(const std::string& heure, const std::string& ligne, temps::FinAt fin) override {
+    void retirer(const std::string& heure, const std::string& ligne, timekeeping::FinAt fin) override {
         retires.push_back(heure + " " + ligne);
         fin(erreur);
     }
     std::vector<std::string> remis, retires;
     systeme::Fait erreur;
     bool differer = false;
-    std::vector<temps::FinAt> en_cours;
+    std::vector<timekeeping::FinAt> en_cours;
 };
 
 // The window, recording what the alarm asks of it: each title, each
 // rebuilt button ("HH.MM colour") and each question ("title|message"),
 // answered with `reponse`.
-class VueEnregistree final : public temps::VueReveil {
+class VueEnregistree final : public timekeeping::VueReveil {
 public:
     void titre(const std::string& t) override { titres.push_back(t); }
     void creer_bouton_reveil() override {
@@ -72,7 +72,7 @@ public:
         questions.push_back(titre + "|" + message);
         return repondre ? repondre() : reponse;
     }
-    const temps::Reveil* reveil = nullptr;
+    const timekeeping::Reveil* reveil = nullptr;
     std::vector<std::string> titres, boutons, questions;
     bool reponse = true;
     std::function<bool()> repondre;  // when set, answers in place of `reponse`
@@ -93,9 +93,9 @@ protected:
 
     // The alarm, with the requests to `at` recorded here, or made to the real
     // tools (the fake `at` on PATH first), followed on the virtual timers.
-    temps::Reveil& creer(bool vrai_at = false) {
-        temps::ServiceAt* at = vrai_at ? static_cast<temps::ServiceAt*>(&at_systeme_) : &at_;
-        reveil_ = std::make_unique<temps::Reveil>(affichage_, horloge_, planificateur_, sons_, NOM_APPLI,
+    timekeeping::Reveil& creer(bool vrai_at = false) {
+        timekeeping::ServiceAt* at = vrai_at ? static_cast<timekeeping::ServiceAt*>(&at_systeme_) : &at_;
+        reveil_ = std::make_unique<timekeeping::Reveil>(affichage_, horloge_, planificateur_, sons_, NOM_APPLI,
                                                  fichier_reveil(), donnees(), vue_, at);
         vue_.reveil = reveil_.get();
         return *reveil_;
@@ -109,9 +109,9 @@ protected:
 
     // The state file and the data folder, both in the scratch folder, as
     // the application's services give them.
-    std::string fichier_reveil() const { return (dossier_ / temps::REVEIL_FILE).string(); }
-    son::Ressources donnees() const { return son::Ressources(dossier_.string()); }
-    std::string fichier() const { return lire(dossier_ / temps::REVEIL_FILE); }
+    std::string fichier_reveil() const { return (dossier_ / timekeeping::REVEIL_FILE).string(); }
+    sound::Ressources donnees() const { return sound::Ressources(dossier_.string()); }
+    std::string fichier() const { return lire(dossier_ / timekeeping::REVEIL_FILE); }
     std::string ligne_job(const std::string& heure) const {
         return heure + " aplay '" + (dossier_ / "alarme.wav").string() + "'\n";
     }
@@ -130,8 +130,8 @@ protected:
     bool& reponse_ = vue_.reponse;
     AtEnregistre at_;
     std::vector<std::string>& jobs_ = at_.remis;
-    temps::AtSysteme at_systeme_{planificateur_, horloge_};
-    std::unique_ptr<temps::Reveil> reveil_;
+    timekeeping::AtSysteme at_systeme_{planificateur_, horloge_};
+    std::unique_ptr<timekeeping::Reveil> reveil_;
 };
 
 TEST(LireHeureSaisie, AcceptesEtRefuses) {
@@ -179,7 +179,7 @@ TEST(LireHeureSaisie, AcceptesEtRefuses) {
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.texte);
-        auto h = temps::lire_heure_saisie(c.texte);
+        auto h = timekeeping::lire_heure_saisie(c.texte);
         EXPECT_EQ(h.has_value(), c.attendu.has_value());
         if (h && c.attendu) {
             EXPECT_EQ(*h, *c.attendu);
@@ -209,7 +209,7 @@ TEST_F(ReveilTest, ArmerPuisVerifierChaqueSecondeJusquaSonner) {
     EXPECT_EQ(boutons_, std::vector<std::string>{"07.30 #FF4444"});
     EXPECT_EQ(affichage_.contenu, "7.30");  // the field still shows what was typed
     EXPECT_EQ(titres_, std::vector<std::string>{"Réveil à 07:30"});  // at once
-    EXPECT_EQ(planificateur_.en_attente(temps::DELAI_REVEIL_MS), 1u);
+    EXPECT_EQ(planificateur_.en_attente(timekeeping::DELAI_REVEIL_MS), 1u);
 
     // A check every second, each one setting the title again.
     for (int i = 1; i <= 3; ++i) {
@@ -300,7 +300,7 @@ TEST_F(ReveilTest, SautDHorlogeEntreDeuxVerifications) {
         EXPECT_EQ(sons_.joues.size(), c.sonne ? 1u : 0u);
         EXPECT_EQ(reveil_->reveil_actif(), !c.sonne);
         if (c.sonne) {
-            EXPECT_EQ(affichage_.contenu, "\u23F0 " + temps::texte_heure_reveil(reveil_->reveil_heure(), ':'));
+            EXPECT_EQ(affichage_.contenu, "\u23F0 " + timekeeping::texte_heure_reveil(reveil_->reveil_heure(), ':'));
         }
     }
     // Set back ten minutes before it rang: it rings once, when the alarm
@@ -390,8 +390,8 @@ TEST_F(ReveilTest, ChargerLeFichierDEtat) {
     for (const auto& c : cas) {
         SCOPED_TRACE(c.contenu ? c.contenu : "(no file)");
         std::error_code ec;
-        fs::remove(dossier_ / temps::REVEIL_FILE, ec);
-        if (c.contenu) ecrire(dossier_ / temps::REVEIL_FILE, c.contenu);
+        fs::remove(dossier_ / timekeeping::REVEIL_FILE, ec);
+        if (c.contenu) ecrire(dossier_ / timekeeping::REVEIL_FILE, c.contenu);
         titres_.clear();
         boutons_.clear();
         jobs_.clear();
@@ -399,7 +399,7 @@ TEST_F(ReveilTest, ChargerLeFichierDEtat) {
         EXPECT_EQ(reveil_->reveil_actif(), c.actif);
         EXPECT_EQ(reveil_->reveil_heure(), c.heure);
         EXPECT_EQ(boutons_.size(), c.bouton ? 1u : 0u);
-        std::string hhmm = temps::texte_heure_reveil(c.heure, ':');
+        std::string hhmm = timekeeping::texte_heure_reveil(c.heure, ':');
         if (c.actif)
             EXPECT_EQ(titres_, std::vector<std::string>{"Réveil à " + hhmm});
         else
@@ -415,7 +415,7 @@ TEST_F(ReveilTest, ChargerLeFichierDEtat) {
 
 TEST_F(ReveilTest, FichierTropLongPrisPourAbsent) {
     // A valid state, then blanks beyond what any state file holds: not read.
-    ecrire(dossier_ / temps::REVEIL_FILE, "1,7,30" + std::string(70000, ' '));
+    ecrire(dossier_ / timekeeping::REVEIL_FILE, "1,7,30" + std::string(70000, ' '));
     testing::internal::CaptureStderr();
     creer().charger_reveil();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "vornicelle : Fichier d'état ignoré : " + fichier_reveil() +
@@ -425,7 +425,7 @@ TEST_F(ReveilTest, FichierTropLongPrisPourAbsent) {
 }
 
 TEST_F(ReveilTest, AlarmeStockeeSonneAuChargement) {
-    ecrire(dossier_ / temps::REVEIL_FILE, "1,9,7");
+    ecrire(dossier_ / timekeeping::REVEIL_FILE, "1,9,7");
     creer().charger_reveil();
     EXPECT_EQ(sons_.joues, std::vector<std::string>{"alarme"});
     EXPECT_EQ(affichage_.contenu, "\u23F0 09:07");
@@ -439,7 +439,7 @@ TEST_F(ReveilTest, AlarmeStockeeSonneAuChargement) {
 
 TEST_F(ReveilTest, FichierImpossibleAEcrireUneLigneEtPasDeJob) {
     // A folder where the file should be: it can be neither replaced nor written.
-    fs::create_directory(dossier_ / temps::REVEIL_FILE);
+    fs::create_directory(dossier_ / timekeeping::REVEIL_FILE);
     creer();
     testing::internal::CaptureStdout();
     presser("7.30");
@@ -464,7 +464,7 @@ TEST_F(ReveilTest, FichierImpossibleAEcrireUneLigneEtPasDeJob) {
     EXPECT_EQ(reveil_->infobulle(), " Réveil ");
 
     // Once the file can be written again, the words go.
-    fs::remove(dossier_ / temps::REVEIL_FILE);
+    fs::remove(dossier_ / timekeeping::REVEIL_FILE);
     presser("7.30");
     EXPECT_EQ(titres_.back(), "Réveil à 07:30");
     EXPECT_EQ(reveil_->infobulle(), " Réveil ");
@@ -619,7 +619,7 @@ TEST(RemiseAAt, CheminsHostilesJouentLeFichierEtRienDAutre) {
         const fs::path ici = cas / nom;
         fs::create_directories(ici);
         // The sound file as the program finds it when started from `ici`.
-        const std::string fichier = son::resource_path("alarme.wav", {}, ici);
+        const std::string fichier = sound::resource_path("alarme.wav", {}, ici);
         ASSERT_EQ(fichier, (ici / "alarme.wav").string());
         std::error_code ec;
         fs::remove(racine / "journal.txt", ec);
@@ -627,16 +627,16 @@ TEST(RemiseAAt, CheminsHostilesJouentLeFichierEtRienDAutre) {
 
         test::HorlogeFixe horloge;
         test::PlanificateurVirtuel planificateur{&horloge};
-        temps::AtSysteme at(planificateur, horloge);
+        timekeeping::AtSysteme at(planificateur, horloge);
         std::optional<systeme::Fait> fin;
-        at.remettre("07:30", temps::ligne_aplay(fichier),
+        at.remettre("07:30", timekeeping::ligne_aplay(fichier),
                     [&](const systeme::Fait& e) { fin = e; });
         ASSERT_TRUE(test::faire_tourner(planificateur, [&] { return !fin; }));
         ASSERT_TRUE(test::fait(*fin));
         const std::string journal = lire(racine / "journal.txt");
         ASSERT_EQ(journal.rfind("at 07:30\n", 0), 0u) << journal;
         const std::string job = journal.substr(9);
-        EXPECT_EQ(job, "aplay " + temps::citer_sh(fichier) + "\n");
+        EXPECT_EQ(job, "aplay " + timekeeping::citer_sh(fichier) + "\n");
 
         // Run the recorded job as `at` does, with /bin/sh, from that folder.
         ecrire(cas / "job", job);
@@ -663,7 +663,7 @@ TEST(RemiseAAt, AtQuiNeLitPasSonEntree) {
     setenv("PATH", (racine.string() + ":" + environnement.path()).c_str(), 1);
     test::HorlogeFixe horloge;
     test::PlanificateurVirtuel planificateur{&horloge};
-    temps::AtSysteme at(planificateur, horloge);
+    timekeeping::AtSysteme at(planificateur, horloge);
     std::optional<systeme::Fait> fin;
     at.remettre("07:30", std::string(4 << 20, 'x'), [&](const systeme::Fait& e) { fin = e; });
     ASSERT_TRUE(test::faire_tourner(planificateur, [&] { return !fin; }));
@@ -673,7 +673,7 @@ TEST(RemiseAAt, AtQuiNeLitPasSonEntree) {
 using test::en_utilisateur_ordinaire;
 
 TEST_F(ReveilTest, EcritureParFichierRenommeOuSurPlace) {
-    const std::string nom = temps::REVEIL_FILE;
+    const std::string nom = timekeeping::REVEIL_FILE;
     // Through a renamed file, named as the program names it, with no folder
     // (a child moves to the folder; this process stays where it is): exact
     // content, the old file's mode kept, no stray file left.
@@ -682,7 +682,7 @@ TEST_F(ReveilTest, EcritureParFichierRenommeOuSurPlace) {
     fs::permissions(etat, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(test::dans_un_enfant([&] {
                   fs::current_path(dossier_);
-                  return temps::ecrire_fichier_reveil(nom, "1,7,30") ? 0 : 1;
+                  return timekeeping::ecrire_fichier_reveil(nom, "1,7,30") ? 0 : 1;
               }),
               0);
     EXPECT_EQ(lire(etat), "1,7,30");
@@ -699,19 +699,19 @@ TEST_F(ReveilTest, EcritureParFichierRenommeOuSurPlace) {
     fs::permissions(ferme, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     std::string cible = (ferme / nom).string();
-    EXPECT_EQ(en_utilisateur_ordinaire([&] { return temps::ecrire_fichier_reveil(cible, "1,7,30") ? 0 : 1; }), 0);
+    EXPECT_EQ(en_utilisateur_ordinaire([&] { return timekeeping::ecrire_fichier_reveil(cible, "1,7,30") ? 0 : 1; }), 0);
     // Never shortened (a cut would leave a part): blanks to the old length,
     // which the reading takes for nothing.
     const std::string sur_place = lire(ferme / nom);
     EXPECT_EQ(sur_place, "1,7,30" + std::string(std::string_view("0,19,5 and a longer tail").size() - 6, ' '));
-    const auto relu = temps::lire_etat_reveil(sur_place);
+    const auto relu = timekeeping::lire_etat_reveil(sur_place);
     ASSERT_TRUE(relu);
     EXPECT_TRUE(relu->actif);
     EXPECT_EQ(relu->heure, (HeureReveil{7, 30}));
     // ... but not created there.
     std::string absent = (ferme / "autre.txt").string();
     EXPECT_EQ(en_utilisateur_ordinaire([&] {
-                  auto e = temps::ecrire_fichier_reveil(absent, "1,7,30");
+                  auto e = timekeeping::ecrire_fichier_reveil(absent, "1,7,30");
                   return e.raison() == "Permission denied" ? 0 : 1;
               }),
               0);
@@ -725,7 +725,7 @@ TEST_F(ReveilTest, EcritureParFichierRenommeOuSurPlace) {
     fs::permissions(ouvert / nom, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     cible = (ouvert / nom).string();
     EXPECT_EQ(en_utilisateur_ordinaire([&] {
-                  auto e = temps::ecrire_fichier_reveil(cible, "1,7,30");
+                  auto e = timekeeping::ecrire_fichier_reveil(cible, "1,7,30");
                   return e.raison() == "Permission denied" ? 0 : 1;
               }),
               0);
@@ -765,7 +765,7 @@ TEST_F(ReveilTest, FermetureDemandeSeulementSiArme) {
         return true;
     };
     reveil_.reset();
-    reveil_ = std::make_unique<temps::Reveil>(affichage_, horloge_, planificateur_, sons_, NOM_APPLI, fichier_reveil(),
+    reveil_ = std::make_unique<timekeeping::Reveil>(affichage_, horloge_, planificateur_, sons_, NOM_APPLI, fichier_reveil(),
                                                donnees(), vue);
     reveil_->charger_reveil();
     ASSERT_TRUE(reveil_->reveil_actif());

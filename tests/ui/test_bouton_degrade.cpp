@@ -11,7 +11,7 @@ using test::TkTest;
 class BoutonTest : public TkTest {
 protected:
     std::string bouton(const char* texte, const char* c1, const char* c2, const char* couleur = "white",
-                       const apparence::Police& police = apparence::POLICE_TOUCHE) {
+                       const look::Police& police = look::POLICE_TOUCHE) {
         std::string b = widgets::bouton_degrade(*interp_, ".", texte, [this] { ++appuis; }, c1, c2, couleur, police);
         tcl({"grid", b, "-row", 0, "-column", 0});
         update();
@@ -67,7 +67,7 @@ TEST_F(BoutonTest, TailleEtBandesALEchelle) {
     for (Cas c : {Cas{1.25, 75, 50}, Cas{1.5, 90, 60}, Cas{2, 120, 80}}) {
         SCOPED_TRACE(c.s);
         std::string b = widgets::bouton_degrade(*interp_, ".", "Ln", [] {}, "#2F4F6B", "#6FA2D9", "white",
-                                                apparence::POLICE_TOUCHE, widgets::Echelle{c.s});
+                                                look::POLICE_TOUCHE, widgets::Echelle{c.s});
         tcl({"grid", b});
         update();
         EXPECT_EQ(tcl({"winfo", "width", b}), std::to_string(c.largeur));

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "app_fixture.hpp"
-#include "system/horloge.hpp"
+#include "systeme/horloge.hpp"
 #include "tk/minuterie.hpp"
 
 namespace {

@@ -26,8 +26,8 @@ protected:
 
     // The keypad key showing `texte`, found through its grid cell.
     std::string touche_pave(std::string_view texte) {
-        for (std::size_t i = 0; i < noyau::boutons.size(); ++i)
-            if (noyau::boutons[i] == texte) return cellule(8 + static_cast<int>(i / 4), static_cast<int>(i % 4));
+        for (std::size_t i = 0; i < core::boutons.size(); ++i)
+            if (core::boutons[i] == texte) return cellule(8 + static_cast<int>(i / 4), static_cast<int>(i % 4));
         ADD_FAILURE() << "pas de touche " << texte;
         return "";
     }
@@ -142,8 +142,7 @@ TEST_F(ClavierTest, EgalRemetLesChronometresEtGardeLAspect) {
 
     // A running time in the field: evaluation fails, both are reset, and
     // the error stands centred.
-    ecran().remplacer("00:01.5");
-    ecran().aspect_chrono();
+    ecran().ecrire(Aspect::chrono, "00:01.5");
     cliquer("=");
     EXPECT_EQ(texte(), "E : Division par 0");
     EXPECT_EQ(appels, (std::vector<std::string>{"chrono", "minuteur"}));
@@ -152,8 +151,7 @@ TEST_F(ClavierTest, EgalRemetLesChronometresEtGardeLAspect) {
 
     // After an alert, a result stands red and centred too.
     appels.clear();
-    ecran().remplacer("1+1");
-    ecran().aspect_alerte();
+    ecran().ecrire(Aspect::alerte, "1+1");
     cliquer("=");
     EXPECT_EQ(texte(), "2");
     EXPECT_EQ(appels, (std::vector<std::string>{"chrono", "minuteur"}));
@@ -169,8 +167,7 @@ TEST_F(ClavierTest, TableDuClavier) {
     for (const test::CasClavier& c : test::TABLE_CLAVIER) {
         if (!c.evenement) continue;
         SCOPED_TRACE(std::string(c.keysym) + " sur « " + c.avant + " »");
-        ecran().remplacer(c.avant);
-        ecran().aspect_chrono();
+        ecran().ecrire(Aspect::chrono, c.avant);
         vider_journal();
         touche(c.keysym, c.etat);
         EXPECT_EQ(texte(), c.apres);

@@ -90,8 +90,7 @@ TEST_F(AppTest, EffacerGardeLAspect) {
     demarrer();
     std::vector<std::string>& appels = remises_;
     appels.clear();
-    ecran().remplacer("⏰ 07:30");
-    ecran().aspect_alerte();
+    ecran().ecrire(Aspect::alerte, "⏰ 07:30");
     calculatrice().effacer();
     EXPECT_EQ(texte(), "");
     EXPECT_EQ(option_ecran("-justify"), "center");
@@ -114,12 +113,13 @@ TEST_F(AppTest, EffacerGardeLAspect) {
 
 TEST_F(AppTest, AspectChronoNeChangeQueLAlignement) {
     demarrer();
-    ecran().aspect_alerte();
-    ecran().aspect_chrono();
+    ecran().ecrire(Aspect::alerte, "Temps écoulé !");
+    ecran().ecrire(Aspect::chrono, "⏱ 00:00.1");
+    EXPECT_EQ(texte(), "⏱ 00:00.1");
     EXPECT_EQ(option_ecran("-justify"), "center");
     EXPECT_EQ(option_ecran("-bg"), "#FF4444");
-    ecran().aspect_normal();
-    ecran().aspect_chrono();
+    ecran().ecrire(Aspect::normal, "0");
+    ecran().ecrire(Aspect::chrono, "⏱ 00:00.2");
     EXPECT_EQ(option_ecran("-justify"), "center");
     EXPECT_EQ(option_ecran("-bg"), "#DFFFE1");
     EXPECT_EQ(option_ecran("-fg"), "black");
@@ -161,8 +161,12 @@ TEST_F(AppTest, ChaqueEcritureDuProgrammeMontreLaFin) {
         {"ajouter", [&] { calculatrice().ajouter("5"); }},
         {"inserer_debut", [&] { ecran().inserer_debut("9"); }},
         {"supprimer_dernier", [&] { ecran().supprimer_dernier(); }},
-        {"aspect_chrono", [&] { ecran().aspect_chrono(); }},
-        {"aspect_alerte", [&] { ecran().aspect_alerte(); }},
+        {"ecrire chrono", [&] { ecran().ecrire(Aspect::chrono, long_texte + "1"); }},
+        {"ecrire alerte", [&] { ecran().ecrire(Aspect::alerte, long_texte + "2"); }},
+        {"reinitialiser puis ajouter", [&] {
+             calculatrice().reinitialiser();
+             calculatrice().ajouter(long_texte);
+         }},
         {"effacer puis ajouter", [&] {
              calculatrice().effacer();
              calculatrice().ajouter(long_texte);
@@ -184,6 +188,40 @@ TEST_F(AppTest, ChaqueEcritureDuProgrammeMontreLaFin) {
     calculatrice().reinitialiser();
     update();
     EXPECT_EQ(vue(*interp_), std::make_pair(std::string("0.0"), std::string("1.0")));
+}
+
+TEST_F(AppTest, UneEcritureDuProgrammeMontreLaFinUneFois) {
+    demarrer();
+    // Every subcommand that reaches the entry, as Tk runs it.
+    tcl({"proc", "noter_ecran", "args", "lappend ::commandes_ecran [lindex $args 0 1]"});
+    tcl({"trace", "add", "execution", ".ecran", "enter", "noter_ecran"});
+    struct Cas {
+        const char* nom;
+        std::function<void()> ecrire;
+        std::vector<std::string> commandes;
+    };
+    const Cas cas[] = {
+        {"reinitialiser", [&] { calculatrice().reinitialiser(); }, {"configure", "delete", "insert", "xview"}},
+        {"lecture du chronometre", [&] { ecran().ecrire(Aspect::chrono, "⏱ 00:01.5"); },
+         {"configure", "delete", "insert", "xview"}},
+        {"=", [&] {
+             ecran().remplacer("7+5");
+             tcl({"set", "::commandes_ecran", ""});
+             calculatrice().calculer();
+         },
+         {"get", "delete", "insert", "xview"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        tcl({"set", "::commandes_ecran", ""});
+        c.ecrire();
+        std::vector<std::string> commandes;
+        const std::string journal = tcl({"set", "::commandes_ecran"});
+        const int n = std::stoi(tcl({"llength", journal}));
+        for (int i = 0; i < n; ++i) commandes.push_back(tcl({"lindex", journal, std::to_string(i)}));
+        EXPECT_EQ(commandes, c.commandes);
+    }
+    tcl({"trace", "remove", "execution", ".ecran", "enter", "noter_ecran"});
 }
 
 TEST_F(AppTest, LaSaisieDeLUtilisateurGardeLaVueDeTk) {

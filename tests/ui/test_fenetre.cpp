@@ -110,7 +110,7 @@ TEST_F(AppTest, PolicesInstallees) {
     EXPECT_TRUE(arial == "Arial" || arial == "Liberation Sans") << arial;
     // Every named font of the window is drawn as named: Tk would silently
     // take another family for one that is not installed.
-    using namespace apparence;
+    using namespace look;
     for (const Police& p : {POLICE_ECRAN, POLICE_TOUCHE, POLICE_TEMPS, POLICE_DATE, POLICE_LIEN, POLICE_UNITE,
                             POLICE_INFOBULLE}) {
         SCOPED_TRACE(tk::police(p).utf8());

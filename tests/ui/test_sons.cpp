@@ -13,7 +13,7 @@
 #include "app/clavier.hpp"
 #include "app_fixture.hpp"
 #include "sound/sons.hpp"
-#include "system/processus.hpp"
+#include "systeme/processus.hpp"
 
 namespace {
 
@@ -37,8 +37,8 @@ protected:
         return (fs::canonical(dossier_) / "vornicelle.wav").string() + " trim " + debut + " " + duree;
     }
     std::string touche_pave(std::string_view texte) {
-        for (std::size_t i = 0; i < noyau::boutons.size(); ++i)
-            if (noyau::boutons[i] == texte) return cellule(8 + static_cast<int>(i / 4), static_cast<int>(i % 4));
+        for (std::size_t i = 0; i < core::boutons.size(); ++i)
+            if (core::boutons[i] == texte) return cellule(8 + static_cast<int>(i / 4), static_cast<int>(i % 4));
         return "";
     }
 };
@@ -46,27 +46,27 @@ protected:
 TEST_F(SonsTest, CheminDesRessourcesDansLeDossierCourant) {
     // The test program is not installed: the working directory, absolute.
     const fs::path ici = fs::current_path();
-    EXPECT_EQ(son::resource_path("vornicelle.wav"), (ici / "vornicelle.wav").string());
-    EXPECT_EQ(son::resource_path("alarme.wav"), (ici / "alarme.wav").string());
-    EXPECT_EQ(son::Ressources().chemin("alarme.wav"), (ici / "alarme.wav").string());
+    EXPECT_EQ(sound::resource_path("vornicelle.wav"), (ici / "vornicelle.wav").string());
+    EXPECT_EQ(sound::resource_path("alarme.wav"), (ici / "alarme.wav").string());
+    EXPECT_EQ(sound::Ressources().chemin("alarme.wav"), (ici / "alarme.wav").string());
     // With both folders given: the working directory while the installed
     // folder lacks vornicelle.wav, that folder once it holds it, decided
     // afresh at every call; "/" is never doubled.
     const fs::path installe = fs::canonical(dossier_) / "share" / "vornicelle";
     const fs::path ailleurs = dossier_ / "ailleurs";
     fs::create_directories(installe);
-    EXPECT_EQ(son::resource_path("vornicelle.wav", installe, ailleurs), (ailleurs / "vornicelle.wav").string());
-    EXPECT_EQ(son::resource_path("alarme.wav", installe, "/"), "/alarme.wav");
-    EXPECT_EQ(son::resource_path("alarme.wav", "", "/"), "/alarme.wav");
+    EXPECT_EQ(sound::resource_path("vornicelle.wav", installe, ailleurs), (ailleurs / "vornicelle.wav").string());
+    EXPECT_EQ(sound::resource_path("alarme.wav", installe, "/"), "/alarme.wav");
+    EXPECT_EQ(sound::resource_path("alarme.wav", "", "/"), "/alarme.wav");
     std::ofstream(installe / "vornicelle.wav") << "RIFF";
-    EXPECT_EQ(son::resource_path("alarme.wav", installe, "/"), (installe / "alarme.wav").string());
-    EXPECT_EQ(son::resource_path("alarme.wav", installe / "." / ".." / "vornicelle", "/"),
+    EXPECT_EQ(sound::resource_path("alarme.wav", installe, "/"), (installe / "alarme.wav").string());
+    EXPECT_EQ(sound::resource_path("alarme.wav", installe / "." / ".." / "vornicelle", "/"),
               (installe / "alarme.wav").string());
     fs::remove(installe / "vornicelle.wav");
-    EXPECT_EQ(son::resource_path("alarme.wav", installe, ailleurs), (ailleurs / "alarme.wav").string());
+    EXPECT_EQ(sound::resource_path("alarme.wav", installe, ailleurs), (ailleurs / "alarme.wav").string());
     // A given data folder, as it stands.
-    EXPECT_EQ(son::Ressources("/opt/données").chemin("alarme.wav"), "/opt/données/alarme.wav");
-    EXPECT_EQ(son::Ressources("/").chemin("alarme.wav"), "/alarme.wav");
+    EXPECT_EQ(sound::Ressources("/opt/données").chemin("alarme.wav"), "/opt/données/alarme.wav");
+    EXPECT_EQ(sound::Ressources("/").chemin("alarme.wav"), "/alarme.wav");
 }
 
 TEST_F(SonsTest, JoueSonLanceLeLecteur) {
@@ -128,7 +128,7 @@ TEST_F(SonsTest, PasDeZombieApresDeNombreuxClics) {
         update();
     };
     // In bursts below the cap on running players, so that every click plays.
-    constexpr std::size_t CLICS = 60, RAFALE = son::LECTEURS_MAX - 1;
+    constexpr std::size_t CLICS = 60, RAFALE = sound::LECTEURS_MAX - 1;
     for (std::size_t i = 0; i < CLICS; ++i) {
         cliquer();
         if ((i + 1) % RAFALE == 0) attendre_fin_des_enfants();

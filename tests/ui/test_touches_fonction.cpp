@@ -236,8 +236,7 @@ TEST_F(TouchesTest, PiLaisseTournerLeChrono) {
 }
 
 TEST_F(TouchesTest, LesTouchesGardentLAspect) {
-    ecran().remplacer("4");
-    ecran().aspect_alerte();
+    ecran().ecrire(Aspect::alerte, "4");
     appuyer("√");
     EXPECT_EQ(texte(), "2.0");
     EXPECT_EQ(option_ecran("-bg"), "#FF4444");

@@ -19,8 +19,8 @@
 #include <iterator>
 #include <string>
 
-#include "system/cache_compose.hpp"
-#include "system/processus.hpp"
+#include "systeme/cache_compose.hpp"
+#include "systeme/processus.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "system/cache_compose.hpp"
+#include "systeme/cache_compose.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "system/fichiers.hpp"
-#include "system/processus.hpp"
+#include "systeme/fichiers.hpp"
+#include "systeme/processus.hpp"
 
 namespace systeme {
 

@@ -1,4 +1,4 @@
-#include "system/horloge.hpp"
+#include "systeme/horloge.hpp"
 
 #include <chrono>
 #include <cstdio>

@@ -15,7 +15,7 @@
 #include <string>
 #include <utility>
 
-#include "system/processus.hpp"
+#include "systeme/processus.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "system/fichiers.hpp"
+#include "systeme/fichiers.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,8 +17,8 @@
 #include <deque>
 #include <filesystem>
 
-#include "system/descripteur.hpp"
-#include "system/signaler.hpp"
+#include "systeme/descripteur.hpp"
+#include "systeme/signaler.hpp"
 
 namespace systeme {
 namespace {

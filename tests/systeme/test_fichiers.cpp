@@ -27,7 +27,7 @@
 #include <iterator>
 #include <vector>
 
-#include "system/fichiers.hpp"
+#include "systeme/fichiers.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "system/signaler.hpp"
+#include "systeme/signaler.hpp"
 
 #include <cstdio>
 #include <string>

@@ -26,7 +26,7 @@
 #include <string_view>
 #include <utility>
 
-#include "system/resultat.hpp"
+#include "systeme/resultat.hpp"
 
 namespace systeme {
 

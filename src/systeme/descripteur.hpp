@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "system/resultat.hpp"
+#include "systeme/resultat.hpp"
 
 namespace systeme {
 

@@ -1,4 +1,4 @@
-#include "system/processus.hpp"
+#include "systeme/processus.hpp"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "system/planificateur.hpp"
-#include "system/resultat.hpp"
+#include "systeme/planificateur.hpp"
+#include "systeme/resultat.hpp"
 
 namespace systeme {
 

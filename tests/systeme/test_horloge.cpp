@@ -1,6 +1,6 @@
 // The two-digit text of a time's or a date's field, which the date line,
 // the stopwatch, the countdown and the alarm all write with.
-#include "system/horloge.hpp"
+#include "systeme/horloge.hpp"
 
 #include <gtest/gtest.h>
 
