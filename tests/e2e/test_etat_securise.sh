@@ -8,12 +8,22 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
 CFG="$HOME/.config/vornicelle/minuteur.cfg"
 taper() { tk ".ecran delete 0 end; .ecran insert 0 {$1}" >/dev/null; }
-# lecture_minuteur: the first countdown reading the field shows within 2 s
-# (the stopwatch writes it too, ten times a second).
+# The texts the program writes into the field, kept in order from the last
+# `oublier_ecrits`: while the stopwatch runs it overwrites each countdown
+# reading within 100 ms, and both timers may fall due together, so the field
+# itself may never be seen showing one.
+suivre_ecrits() {
+    tk 'set ::ecrits {}
+        proc noter_ecrit {commande op} { if {[lindex $commande 1] eq "insert"} { lappend ::ecrits [lindex $commande end] } }
+        trace add execution .ecran enter noter_ecrit' >/dev/null
+}
+oublier_ecrits() { tk 'set ::ecrits {}' >/dev/null; }
+# lecture_minuteur: the last countdown reading written since
+# `oublier_ecrits`, waiting up to 5 s for one.
 lecture_minuteur() {
     local t
-    for _ in $(seq 1 40); do
-        t=$(tk 'set t [.ecran get]; if {[string match "\u23f3*" $t]} {string range $t 2 end} else {}')
+    for _ in $(seq 1 100); do
+        t=$(tk 'set t {}; foreach e $::ecrits { if {[string match "\u23f3*" $e]} { set t [string range $e 2 end] } }; set t')
         [ -n "$t" ] && { echo "$t"; return; }
         sleep 0.05
     done
@@ -22,6 +32,7 @@ lecture_minuteur() {
 # 1. Countdown 10, stopwatch, countdown: it resumes what was held, and the
 # stored duration stays 10.
 demarrer_app
+suivre_ecrits
 taper 10
 cliquer 7 1
 # Until the countdown has run a whole second (it shows 00.08 or less), so
@@ -33,12 +44,13 @@ done
 case "$(lecture_minuteur)" in 00.0[0-8]) ;; *) echouer "le décompte ne tourne pas: '$(lecture_minuteur)'" ;; esac
 cliquer 7 0  # the stopwatch starts, the countdown pauses
 [ "$(tk 'string match "\u23f1*" [.ecran get]')" = 1 ] || echouer "pas de chrono: $(texte_ecran)"
+oublier_ecrits
 cliquer 7 1  # the field holds the stopwatch's reading: a resume (a new start of 10 s would show 00.10 or 00.09)
 lu=$(lecture_minuteur)
 # How much is left depends on how long the clicks took on a loaded machine;
 # below 9 s it is what was held. Reading the stopwatch's text as a duration
 # would start 195 s and store it: the file and the label below catch that.
-case "$lu" in 00.0[0-8]) ;; *) echouer "le décompte n'a pas repris: '$lu'" ;; esac
+case "$lu" in 00.0[0-8]) ;; *) echouer "le décompte n'a pas repris: '$lu' (écran « $(texte_ecran) »)" ;; esac
 [ "$(cat "$CFG")" = 10 ] || echouer "minuteur.cfg: $(cat "$CFG")"
 [ "$(tk 'set b [grid slaves . -row 7 -column 1]; $b itemcget [lindex [$b find all] end] -text')" = "0.10" ] ||
     echouer "étiquette du minuteur"
@@ -48,6 +60,7 @@ fermer_app || echouer "statut de sortie $?"
 printf 42 >"$CFG"
 chmod 444 "$CFG"
 demarrer_app
+suivre_ecrits
 taper 30
 cliquer 7 1
 lu=$(lecture_minuteur)
