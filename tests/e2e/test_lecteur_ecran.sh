@@ -11,6 +11,7 @@ if [ -z "${VORNICELLE_SESSION_DBUS:-}" ]; then
     VORNICELLE_SESSION_DBUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../support/interrupteur_accessibilite.sh"
 LANCEUR=/usr/libexec/at-spi-bus-launcher
 [ -x "$LANCEUR" ] || { echo "$LANCEUR absent (paquet at-spi2-core)" >&2; exit 77; }
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "pyatspi absent (paquet python3-pyatspi)" >&2; exit 77; }
@@ -18,14 +19,7 @@ LANCEUR=/usr/libexec/at-spi-bus-launcher
 "$LANCEUR" >"$DOSSIER/lanceur.txt" 2>&1 &
 LANCEUR_PID=$!
 trap 'kill $LANCEUR_PID 2>/dev/null; nettoyer' EXIT
-interrupteur() {
-    for _ in $(seq 1 100); do
-        gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-            --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<$1>" >/dev/null 2>&1 && return
-        sleep 0.1
-    done
-    echouer "le lanceur du bus d'accessibilité ne répond pas"
-}
+interrupteur() { interrupteur_accessibilite "$1" || echouer "le lanceur du bus d'accessibilité ne répond pas"; }
 
 # carte: how many mappings of the running program's memory name one of
 # these libraries (an extended regular expression).
