@@ -22,6 +22,7 @@
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 source "$racine/bench/commun.sh"
+source "$racine/tests/support/interrupteur_accessibilite.sh"
 programme=$(realpath -m "${1:?programme}")
 avant=${2:+$(realpath -m "$2")}
 tours=${3:-15}
@@ -40,14 +41,7 @@ trap 'kill $lanceur 2>/dev/null; rm -rf "$dossier"' EXIT
 mkdir "$dossier/maison"
 cd "$dossier/maison"
 export HOME="$dossier/maison"
-interrupteur() {
-  for _ in $(seq 1 100); do
-    gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-      --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<$1>" >/dev/null 2>&1 && return
-    sleep 0.1
-  done
-  echo "le lanceur du bus d'accessibilité ne répond pas" >&2; exit 1
-}
+interrupteur() { interrupteur_accessibilite "$1" || { echo "le lanceur du bus d'accessibilité ne répond pas" >&2; exit 1; }; }
 sans_bus=(env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$dossier/sans-bus")
 variantes=(sans_bus eteint allume)
 [ -n "$avant" ] && variantes=(avant "${variantes[@]}")

@@ -160,6 +160,16 @@ decrire_fenetre() {
   import -window root "$png" 2>/dev/null || true
   echo "fenêtre « $(xdotool getwindowname "$f") », ${geo} pixels (capture : $png)"
 }
+# arreter_programme PIDFILE: the program that en_fond started, whose pid
+# its command wrote to PIDFILE (a path on this side of the root), stopped
+# once it is known to be vornicelle; then its launcher is waited for.
+arreter_programme() {
+  local programme
+  programme=$(cat "$1")
+  [ "$(cat "/proc/$programme/comm" 2>/dev/null)" = vornicelle ] || echouer "le processus $programme n'est pas vornicelle"
+  kill "$programme"
+  wait "$lanceur" 2>/dev/null || true
+}
 
 etape "debootstrap --variant=minbase $version depuis $miroir dans $base"
 debootstrap --variant=minbase --include=sudo,git,ca-certificates "$version" "$base/minbase" "$miroir" \
@@ -200,10 +210,7 @@ if ! fenetre=$(attendre_fenetre "$lanceur"); then
 fi
 etape "run.sh : $(decrire_fenetre "$fenetre" "$journaux/run.png"), après $((SECONDS - t)) s"
 # run.sh ends by exec'ing the program: the pid it wrote is the program's.
-programme=$(cat "$R/tmp/run.pid")
-[ "$(cat "/proc/$programme/comm" 2>/dev/null)" = vornicelle ] || echouer "le processus $programme n'est pas vornicelle"
-kill "$programme"
-wait "$lanceur" 2>/dev/null || true
+arreter_programme "$R/tmp/run.pid"
 
 # 2. bash scripts/test.sh, as the user.
 unset DISPLAY
@@ -267,10 +274,7 @@ export DISPLAY=":$numero"
 en_fond "$R2" 'cd ~ && echo $$ >/tmp/vornicelle.pid && exec vornicelle' >"$journaux/installe.log" 2>&1
 fenetre=$(attendre_fenetre "$lanceur") || echouer "le vornicelle installé ne montre pas de fenêtre : $(cat "$journaux/installe.log")"
 etape "/usr/bin/vornicelle : $(decrire_fenetre "$fenetre" "$journaux/installe.png")"
-programme=$(cat "$R2/tmp/vornicelle.pid")
-[ "$(cat "/proc/$programme/comm" 2>/dev/null)" = vornicelle ] || echouer "le processus $programme n'est pas vornicelle"
-kill "$programme"
-wait "$lanceur" 2>/dev/null || true
+arreter_programme "$R2/tmp/vornicelle.pid"
 unset DISPLAY
 chroot "$R2" env DEBIAN_FRONTEND=noninteractive apt-get purge -y --autoremove vornicelle \
   >"$journaux/retrait.log" 2>&1 || { tail -n 30 "$journaux/retrait.log" >&2; echouer "apt-get purge --autoremove vornicelle"; }

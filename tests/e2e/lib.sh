@@ -94,6 +94,17 @@ cliquer() {
     attendre_idle
 }
 
+# cliquer_ecran: a real click on the display field's centre, which must
+# give it the focus.
+cliquer_ecran() {
+    local x y
+    x=$(tk 'expr {[winfo rootx .ecran] + [winfo width .ecran] / 2}')
+    y=$(tk 'expr {[winfo rooty .ecran] + [winfo height .ecran] / 2}')
+    xdotool mousemove --sync "$x" "$y" click 1
+    attendre_idle
+    [ "$(tk focus)" = .ecran ] || echouer "le clic ne donne pas le focus à l'écran"
+}
+
 # fermer_app: sends WM_DELETE_WINDOW; gives the program's exit status.
 fermer_app() {
     "$FERMER" "$FENETRE" || echouer "requête de fermeture non envoyée"

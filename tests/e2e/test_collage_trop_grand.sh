@@ -10,15 +10,6 @@ ERREUR=" trim 0.1 0.1"
 erreurs() { lignes_journal | grep -c -- "$ERREUR"; }
 touches() { xdotool key --delay 30 "$@"; attendre_idle; }
 ecran_vaut() { [ "$(texte_ecran)" = "$1" ] || echouer "$2: écran « $(texte_ecran) » au lieu de « $1 »"; }
-# clic_ecran: a real click into the display field, which takes the focus.
-clic_ecran() {
-    local x y
-    x=$(tk 'expr {[winfo rootx .ecran] + [winfo width .ecran] / 2}')
-    y=$(tk 'expr {[winfo rooty .ecran] + [winfo height .ecran] / 2}')
-    xdotool mousemove --sync "$x" "$y" click 1
-    attendre_idle
-    [ "$(tk focus)" = .ecran ] || echouer "le clic ne donne pas le focus à l'écran"
-}
 # attendre_erreurs N: until N error sounds were played (at most 5 s).
 attendre_erreurs() {
     for _ in $(seq 1 50); do
@@ -28,7 +19,7 @@ attendre_erreurs() {
 }
 
 demarrer_app
-clic_ecran
+cliquer_ecran
 touches End 1 2
 ecran_vaut 12 "1 2 tapés dans l'écran"
 

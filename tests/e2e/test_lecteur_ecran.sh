@@ -11,6 +11,7 @@ if [ -z "${VORNICELLE_SESSION_DBUS:-}" ]; then
     VORNICELLE_SESSION_DBUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../support/interrupteur_accessibilite.sh"
 LANCEUR=/usr/libexec/at-spi-bus-launcher
 [ -x "$LANCEUR" ] || { echo "$LANCEUR absent (paquet at-spi2-core)" >&2; exit 77; }
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "pyatspi absent (paquet python3-pyatspi)" >&2; exit 77; }
@@ -18,14 +19,7 @@ LANCEUR=/usr/libexec/at-spi-bus-launcher
 "$LANCEUR" >"$DOSSIER/lanceur.txt" 2>&1 &
 LANCEUR_PID=$!
 trap 'kill $LANCEUR_PID 2>/dev/null; nettoyer' EXIT
-interrupteur() {
-    for _ in $(seq 1 100); do
-        gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-            --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<$1>" >/dev/null 2>&1 && return
-        sleep 0.1
-    done
-    echouer "le lanceur du bus d'accessibilité ne répond pas"
-}
+interrupteur() { interrupteur_accessibilite "$1" || echouer "le lanceur du bus d'accessibilité ne répond pas"; }
 
 # carte: how many mappings of the running program's memory name one of
 # these libraries (an extended regular expression).
@@ -33,27 +27,41 @@ carte() { grep -Ec "$1" "/proc/$APP_PID/maps"; }
 PONT='vornicelle-acces|libatk|libgio|libgobject|libglib'
 modules_bus() { carte "vornicelle-interrupteur|libdbus|$PONT"; }
 
-# With no session bus at all, nothing of the bridge is loaded.
+# fermer_sans_message [CASE]: the program closed, with a status of 0 and
+# nothing on its stderr (CASE, when given, names the case in the message).
+fermer_sans_message() {
+    fermer_app || echouer "statut de sortie $?"
+    [ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr${1:+ $1}: $(cat "$DOSSIER/stderr.txt")"
+}
+# The session's bus address and runtime folder, which the cases below take
+# away and give back.
 adresse=$DBUS_SESSION_BUS_ADDRESS
-export -n DBUS_SESSION_BUS_ADDRESS
-unset DBUS_SESSION_BUS_ADDRESS
 XDG_RUNTIME_DIR_AVANT=${XDG_RUNTIME_DIR:-}
-export XDG_RUNTIME_DIR="$DOSSIER/sans-bus"
+# sans_adresse FOLDER: no bus address for the programs started from now
+# on, and FOLDER as their runtime folder.
+sans_adresse() {
+    export -n DBUS_SESSION_BUS_ADDRESS
+    unset DBUS_SESSION_BUS_ADDRESS
+    export XDG_RUNTIME_DIR="$1"
+}
+# bus_de_session: the session's address and runtime folder again.
+bus_de_session() { export DBUS_SESSION_BUS_ADDRESS=$adresse XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR_AVANT; }
+
+# With no session bus at all, nothing of the bridge is loaded.
+sans_adresse "$DOSSIER/sans-bus"
 demarrer_app
 attendre_minuteries 200 || echouer "le programme ne répond plus"
 [ "$(modules_bus)" = 0 ] || echouer "sans bus de session, le module est chargé"
-fermer_app || echouer "statut de sortie $?"
-[ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr sans bus: $(cat "$DOSSIER/stderr.txt")"
+fermer_sans_message "sans bus"
 echo "ok: sans bus de session, rien du pont n'est chargé, aucun message"
 # An address where no bus listens: the watch finds nothing, says nothing.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$DOSSIER/absent"
 demarrer_app
 attendre_minuteries 200 || echouer "le programme ne répond plus"
 [ "$(carte "$PONT")" = 0 ] || echouer "sans bus à l'adresse donnée, le pont est chargé"
-fermer_app || echouer "statut de sortie $?"
-[ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr, bus absent: $(cat "$DOSSIER/stderr.txt")"
+fermer_sans_message "bus absent"
 echo "ok: à une adresse où nul bus n'écoute, rien du pont, aucun message"
-export DBUS_SESSION_BUS_ADDRESS=$adresse XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR_AVANT
+bus_de_session
 
 # The switch on before the start.
 interrupteur true
@@ -61,8 +69,7 @@ demarrer_app
 xdotool windowfocus --sync "$FENETRE"
 /usr/bin/python3 "$(dirname "$0")/lecteur_ecran.py" || echouer "vue du lecteur d'écran"
 [ "$(modules_bus)" -gt 0 ] || echouer "le module en marche n'apparaît pas dans la mémoire du programme"
-fermer_app || echouer "statut de sortie $?"
-[ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr: $(cat "$DOSSIER/stderr.txt")"
+fermer_sans_message
 
 # No address, but the usual socket in the runtime folder, whose name must be
 # escaped in a D-Bus address: the switch is read there too.
@@ -70,16 +77,13 @@ fermer_app || echouer "statut de sortie $?"
 chemin=${adresse#unix:path=}
 mkdir -p "$DOSSIER/run time, é=1"
 ln -s "${chemin%%,*}" "$DOSSIER/run time, é=1/bus"
-export -n DBUS_SESSION_BUS_ADDRESS
-unset DBUS_SESSION_BUS_ADDRESS
-export XDG_RUNTIME_DIR="$DOSSIER/run time, é=1"
+sans_adresse "$DOSSIER/run time, é=1"
 demarrer_app
 for _ in $(seq 1 50); do [ "$(carte 'vornicelle-acces')" -gt 0 ] && break; sleep 0.1; done
 [ "$(carte 'vornicelle-acces')" -gt 0 ] || echouer "par la socket du dossier d'exécution, l'interrupteur allumé n'est pas lu"
-fermer_app || echouer "statut de sortie $?"
-[ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr: $(cat "$DOSSIER/stderr.txt")"
+fermer_sans_message
 echo "ok: l'interrupteur lu par la socket du dossier d'exécution"
-export DBUS_SESSION_BUS_ADDRESS=$adresse XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR_AVANT
+bus_de_session
 
 # The switch off at the start, turned on while the program runs.
 interrupteur false
@@ -98,5 +102,4 @@ for _ in $(seq 1 50); do present && break; sleep 0.1; done
 present || echouer "l'interrupteur allumé pendant qu'il tourne, le programme n'apparaît pas"
 [ "$(carte 'vornicelle-acces')" -gt 0 ] || echouer "le pont en marche n'apparaît pas dans la mémoire du programme"
 echo "ok: absent du bus l'interrupteur éteint, présent dès qu'il s'allume"
-fermer_app || echouer "statut de sortie $?"
-[ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr: $(cat "$DOSSIER/stderr.txt")"
+fermer_sans_message

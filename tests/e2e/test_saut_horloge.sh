@@ -80,6 +80,23 @@ attendre_texte() {
     done
     return 1
 }
+# decompte_saut SAUT ATTENTE MIN MAX ALARMES LIBELLE: a countdown of 6 s
+# typed and started, the clock put SAUT seconds off a second later; ATTENTE
+# seconds after that, MIN to MAX seconds are left; it ends, and the alarm
+# sound has then played ALARMES times in all. LIBELLE names the jump.
+decompte_saut() {
+    local reste
+    taper 6
+    recliquer 7 1
+    sleep 1
+    sauter "$1"
+    sleep "$2"
+    reste=$(secondes_minuteur)
+    [ "$reste" -ge "$3" ] && [ "$reste" -le "$4" ] || echouer "décompte après $6: « $(texte_ecran) »"
+    attendre_texte "Temps écoulé !" 10 || echouer "le décompte ne finit pas après $6: « $(texte_ecran) »"
+    [ "$(alarmes)" = "$5" ] || echouer "sons d'alarme: $(lignes_journal)"
+    echo "ok: décompte de 6 s à travers $6 (il restait $reste s)"
+}
 
 demarrer_app
 
@@ -107,30 +124,12 @@ echo "ok: chronomètre à travers +1 h et −10 min ($avant, $pause, $apres dixi
 # 2. A countdown of 6 s across a jump forward: it does not end at once; it
 #    ends when its time is up, with the alarm sound.
 recliquer 5 3  # "C": the stopwatch stops, the field shows "0"
-taper 6
 sauter 0
-recliquer 7 1
-sleep 1
-sauter 3600
-sleep 1
-reste=$(secondes_minuteur)
-[ "$reste" -ge 2 ] && [ "$reste" -le 5 ] || echouer "décompte après +1 h: « $(texte_ecran) »"
-attendre_texte "Temps écoulé !" 10 || echouer "le décompte ne finit pas: « $(texte_ecran) »"
-[ "$(alarmes)" = 1 ] || echouer "sons d'alarme: $(lignes_journal)"
-echo "ok: décompte de 6 s à travers +1 h (il restait $reste s)"
+decompte_saut 3600 1 2 5 1 "+1 h"
 
 # 3. The same across a jump back: its readings go on and it ends.
 attendre_texte 0 6 || echouer "pas de retour à 0 après la fin: « $(texte_ecran) »"
-taper 6
-recliquer 7 1
-sleep 1
-sauter -600
-sleep 1.5
-reste=$(secondes_minuteur)
-[ "$reste" -ge 1 ] && [ "$reste" -le 4 ] || echouer "décompte après −10 min: « $(texte_ecran) »"
-attendre_texte "Temps écoulé !" 10 || echouer "le décompte ne finit pas après −10 min: « $(texte_ecran) »"
-[ "$(alarmes)" = 2 ] || echouer "sons d'alarme: $(lignes_journal)"
-echo "ok: décompte de 6 s à travers −10 min (il restait $reste s)"
+decompte_saut -600 1.5 1 4 2 "−10 min"
 
 # 4. The alarm, armed two minutes ahead; the clock jumps five minutes on:
 #    it rings at the next check, once.

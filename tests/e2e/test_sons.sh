@@ -145,6 +145,16 @@ cliquer_vite() {
     xdotool mousemove --sync "$x" "$y" click --repeat "$3" --delay 20 1
     attendre_idle
 }
+# rejouer_puis_fermer: once the hanging players are gone, a click plays
+# again; no player inherited a descriptor; the program closes.
+rejouer_puis_fermer() {
+    local avant
+    avant=$(lignes_journal | wc -l)
+    cliquer 9 1
+    attendre_que au_moins_lignes $((avant + 1)) || echouer "plus de son une fois les lecteurs finis"
+    sans_descripteur_en_plus
+    fermer_app || echouer "statut de sortie $?"
+}
 
 demarrer_app
 RELAIS=$(relais)
@@ -173,11 +183,7 @@ n=$(enfants "$APP_PID" | wc -w)
 [ "$n" = 16 ] || echouer "$n lecteurs lancés par le programme après 40 clics (16 au plus)"
 relacher
 attendre_que aucun_vivant || echouer "des lecteurs suspendus tournent encore"
-avant=$(lignes_journal | wc -l)
-cliquer 9 1
-attendre_que au_moins_lignes $((avant + 1)) || echouer "plus de son une fois les lecteurs finis"
-sans_descripteur_en_plus
-fermer_app || echouer "statut de sortie $?"
+rejouer_puis_fermer
 echo "ok: 16 lecteurs suspendus au plus lancés par le programme, et de nouveau un son une fois finis"
 
 # The same through the helper.
@@ -196,9 +202,5 @@ n=$(enfants "$RELAIS" | wc -w)
 relacher
 attendre_que sans_enfant "$RELAIS" ||
     echouer "le processus auxiliaire ne récolte pas ses lecteurs : $(for e in $(enfants "$RELAIS"); do cut -d' ' -f1-3 "/proc/$e/stat"; done)"
-avant=$(lignes_journal | wc -l)
-cliquer 9 1
-attendre_que au_moins_lignes $((avant + 1)) || echouer "plus de son une fois les lecteurs finis"
-sans_descripteur_en_plus
-fermer_app || echouer "statut de sortie $?"
+rejouer_puis_fermer
 echo "ok: 16 lecteurs suspendus au plus par le processus auxiliaire, et de nouveau un son une fois finis"

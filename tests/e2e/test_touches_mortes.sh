@@ -55,15 +55,6 @@ taper() {
     [ "$texte" = "$2" ] || echouer "$disposition, « $1 »: « $texte » au lieu de « $2 »"
 }
 
-dans_l_ecran() {
-    local x y
-    x=$(tk 'expr {[winfo rootx .ecran] + [winfo width .ecran] / 2}')
-    y=$(tk 'expr {[winfo rooty .ecran] + [winfo height .ecran] / 2}')
-    xdotool mousemove --sync "$x" "$y" click 1
-    attendre_idle
-    [ "$(tk focus)" = .ecran ] || echouer "le clic ne donne pas le focus à l'écran"
-}
-
 # Layout, then the sequences (keys, letter) it types.
 for disposition in "us intl" "fr"; do
     # shellcheck disable=SC2086
@@ -71,7 +62,7 @@ for disposition in "us intl" "fr"; do
     setxkbmap -layout "$1" ${2:+-variant "$2"} -option -option compose:ralt ||
         echouer "setxkbmap $disposition"
     demarrer
-    dans_l_ecran
+    cliquer_ecran
     if [ "$1" = us ]; then
         taper "dead_acute e" é
         taper "dead_circumflex e" ê

@@ -84,3 +84,27 @@ function(vornicelle_test)
     set_tests_properties(${T_NOM} PROPERTIES ${p} "${T_${p}}")
   endforeach()
 endfunction()
+
+# vornicelle_tests_par_fichier(<prefix> LIENS <library>... [DEFINITIONS <definition>...])
+#     one GoogleTest program per test_*.cpp of the calling folder, named
+#     <prefix>_test_<name>, linked to the libraries and gtest_main, with
+#     tests/support/ among its include folders and the compile definitions
+#     given; each registered with vornicelle_test(GTEST), no X.
+function(vornicelle_tests_par_fichier prefixe)
+  cmake_parse_arguments(T "" "" "LIENS;DEFINITIONS" ${ARGN})
+  if(T_UNPARSED_ARGUMENTS OR NOT T_LIENS)
+    message(FATAL_ERROR "vornicelle_tests_par_fichier(${prefixe}): LIENS <library>... [DEFINITIONS <definition>...]")
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  foreach(source ${sources})
+    get_filename_component(nom ${source} NAME_WE)
+    set(cible ${prefixe}_${nom})
+    add_executable(${cible} ${source})
+    target_include_directories(${cible} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+    target_link_libraries(${cible} PRIVATE ${T_LIENS} GTest::gtest_main)
+    if(T_DEFINITIONS)
+      target_compile_definitions(${cible} PRIVATE ${T_DEFINITIONS})
+    endif()
+    vornicelle_test(GTEST ${cible} DISCOVERY_TIMEOUT 60)
+  endforeach()
+endfunction()

@@ -321,27 +321,34 @@ void interface_texte(gpointer i, gpointer) {
 
 // -- The types: one for every object, one with the action, one with the text
 
+// A static type of ours below PARENT: its class and instance sizes, and the
+// function that fills its class (none: the parent's as it is).
+GType enregistrer_type(GType parent, const char* nom, guint16 taille_classe, GClassInitFunc classe,
+                       guint16 taille_instance) {
+    GTypeInfo info{};
+    info.class_size = taille_classe;
+    info.class_init = classe;
+    info.instance_size = taille_instance;
+    return g_type_register_static(parent, nom, &info, GTypeFlags(0));
+}
+// Type T implements IFACE, whose functions INIT sets.
+void ajouter_interface(GType t, GType iface, GInterfaceInitFunc init) {
+    GInterfaceInfo info{init, nullptr, nullptr};
+    g_type_add_interface_static(t, iface, &info);
+}
+
 GType type_objet() {
     static GType t = 0;
     if (!t) {
-        GTypeInfo info{};
-        info.class_size = sizeof(AtkObjectClass);
-        info.class_init = classe_objet;
-        info.instance_size = sizeof(Objet);
-        t = g_type_register_static(ATK_TYPE_OBJECT, "VornicelleObjet", &info, GTypeFlags(0));
-        GInterfaceInfo composant{interface_composant, nullptr, nullptr};
-        g_type_add_interface_static(t, ATK_TYPE_COMPONENT, &composant);
+        t = enregistrer_type(ATK_TYPE_OBJECT, "VornicelleObjet", sizeof(AtkObjectClass), classe_objet, sizeof(Objet));
+        ajouter_interface(t, ATK_TYPE_COMPONENT, interface_composant);
     }
     return t;
 }
 
 GType type_derive(const char* nom, GType iface, GInterfaceInitFunc init) {
-    GTypeInfo info{};
-    info.class_size = sizeof(AtkObjectClass);
-    info.instance_size = sizeof(Objet);
-    GType t = g_type_register_static(type_objet(), nom, &info, GTypeFlags(0));
-    GInterfaceInfo i{init, nullptr, nullptr};
-    g_type_add_interface_static(t, iface, &i);
+    GType t = enregistrer_type(type_objet(), nom, sizeof(AtkObjectClass), nullptr, sizeof(Objet));
+    ajouter_interface(t, iface, init);
     return t;
 }
 GType type_actionnable() {
@@ -420,11 +427,7 @@ void classe_util(gpointer, gpointer) {
 void installer_util() {
     static GType t = 0;
     if (t) return;
-    GTypeInfo info{};
-    info.class_size = sizeof(AtkUtilClass);
-    info.class_init = classe_util;
-    info.instance_size = sizeof(AtkUtil);
-    t = g_type_register_static(ATK_TYPE_UTIL, "VornicelleUtil", &info, GTypeFlags(0));
+    t = enregistrer_type(ATK_TYPE_UTIL, "VornicelleUtil", sizeof(AtkUtilClass), classe_util, sizeof(AtkUtil));
     g_type_class_ref(t);
 }
 
