@@ -36,7 +36,8 @@ std::optional<double> valeur_fonction(Fonction f, double x);
 // Number of decimal places the key rounds its result to.
 int decimales(Fonction f);
 
-// The whole press of a function key on the field's text.
+// The whole press of a function key on the field's text. `unite` is how
+// Sin and Cos read their angle; the other keys take no angle and ignore it.
 Sortie appliquer_fonction(Fonction f, std::string_view texte, Unite unite);
 
 // The text the pi key appends: pi rounded to 4 places.

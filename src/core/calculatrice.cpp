@@ -94,10 +94,8 @@ void Calculatrice::ecrire(const calc::Sortie& sortie) {
 }
 
 void Calculatrice::appliquer(calc::Fonction f) {
-    std::string texte = champ_.texte();
-    // Only Sin and Cos take an angle.
-    const bool angle = f == calc::Fonction::sinus || f == calc::Fonction::cosinus;
-    ecrire(calc::appliquer_fonction(f, texte, angle ? unite_ : calc::Unite::radians));
+    // The unit counts for Sin and Cos only, which calc decides.
+    ecrire(calc::appliquer_fonction(f, champ_.texte(), unite_));
 }
 
 void Calculatrice::inserer_pi() {

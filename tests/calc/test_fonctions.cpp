@@ -79,6 +79,21 @@ TEST(Fonctions, ValeursOrdinaires) {
     });
 }
 
+TEST(Fonctions, SeulsSinusEtCosinusLisentLUnite) {
+    for (Fonction f : TOUTES) {
+        const bool angle = f == Fonction::sinus || f == Fonction::cosinus;
+        for (const char* x : {"2", "0.5", "100"}) {
+            SCOPED_TRACE(std::string(nom(f)) + " " + x);
+            const std::string deg = calc::appliquer_fonction(f, x, DEG).texte;
+            const std::string rad = calc::appliquer_fonction(f, x, RAD).texte;
+            if (angle)
+                EXPECT_NE(deg, rad);
+            else
+                EXPECT_EQ(deg, rad);
+        }
+    }
+}
+
 TEST(Fonctions, SinusEtCosinusSelonLUnite) {
     verifier({
         {"30", Fonction::sinus, DEG, "0.5"},
