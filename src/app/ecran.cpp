@@ -46,7 +46,7 @@ void Ecran::creer() {
     // Every insert passes the check first, whatever makes it: a key, a
     // paste, the program. Tk substitutes the %-fields as list elements.
     interp_.faire({CHEMIN, "configure", "-validate", "key", "-validatecommand",
-                   tk::liste({interp_.fonction_de(CHEMIN, [this](const auto& args) { return valider(args); }), "%d",
+                   tk::liste({interp_.reponse_de(CHEMIN, [this](const auto& args) { return valider(args); }), "%d",
                               "%S"})});
     // The field's class: the entry class's bindings as Tk has them, so that
     // a key press finds in it the binding it would find there, and ours for

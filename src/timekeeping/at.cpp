@@ -144,7 +144,7 @@ void AtSysteme::remettre(const std::string& heure, const std::string& ligne, Fin
     soumettre([this, heure, ligne, fin = std::move(fin)] {
         // `at` tells why it refused on our standard error; its exit status
         // says whether the job was recorded.
-        executer({"at", heure}, ligne, false, [this, fin](systeme::Resultat<Sortie> r) {
+        executer({"at", heure}, ligne, false, [this, fin](systeme::Resultat<Bilan> r) {
             if (!r) return terminer(fin, systeme::Echec{r.raison()});
             terminer(fin, fait_si_reussi("at", r->statut));
         });
@@ -153,7 +153,7 @@ void AtSysteme::remettre(const std::string& heure, const std::string& ligne, Fin
 
 void AtSysteme::retirer(const std::string& heure, const std::string& ligne, FinAt fin) {
     soumettre([this, heure, ligne, fin = std::move(fin)] {
-        executer({"atq"}, "", true, [this, heure, ligne, fin](systeme::Resultat<Sortie> r) {
+        executer({"atq"}, "", true, [this, heure, ligne, fin](systeme::Resultat<Bilan> r) {
             if (!r) return terminer(fin, systeme::Echec{r.raison()});
             if (!reussi(r->statut)) return terminer(fin, raison_statut("atq", r->statut));
             // This user's waiting jobs for that time (root's atq lists everyone's).
@@ -173,7 +173,7 @@ void AtSysteme::examiner_jobs(std::vector<long> candidats, std::vector<long> nos
         if (nos_jobs.empty()) return terminer(fin, systeme::Fait());
         std::vector<std::string> argv{"atrm"};
         for (long n : nos_jobs) argv.push_back(std::to_string(n));
-        executer(std::move(argv), "", false, [this, fin](systeme::Resultat<Sortie> r) {
+        executer(std::move(argv), "", false, [this, fin](systeme::Resultat<Bilan> r) {
             if (!r) return terminer(fin, systeme::Echec{r.raison()});
             terminer(fin, fait_si_reussi("atrm", r->statut));
         });
@@ -183,7 +183,7 @@ void AtSysteme::examiner_jobs(std::vector<long> candidats, std::vector<long> nos
     candidats.pop_back();
     executer({"at", "-c", std::to_string(numero)}, "", true,
              [this, numero, candidats = std::move(candidats), nos_jobs = std::move(nos_jobs), ligne,
-              fin](systeme::Resultat<Sortie> r) mutable {
+              fin](systeme::Resultat<Bilan> r) mutable {
                  if (!r) return terminer(fin, systeme::Echec{r.raison()});
                  // A job that ran or went meanwhile is not ours to withdraw.
                  auto commandes = reussi(r->statut) ? commandes_du_job(r->sortie) : std::nullopt;
@@ -261,7 +261,7 @@ void AtSysteme::sonder() {
         Programme& p = *courant_;
         ecrire_entree(p);
         lire_sortie(p);
-        if (std::optional<systeme::Resultat<Sortie>> r = fin_du_programme(p)) {
+        if (std::optional<systeme::Resultat<Bilan>> r = fin_du_programme(p)) {
             Suite suite = std::move(p.suite);
             courant_.reset();     // closes its pipes
             suite(std::move(*r));  // may start the next program
@@ -300,17 +300,17 @@ void AtSysteme::lire_sortie(Programme& p) {
     }
 }
 
-std::optional<systeme::Resultat<AtSysteme::Sortie>> AtSysteme::fin_du_programme(Programme& p) {
+std::optional<systeme::Resultat<AtSysteme::Bilan>> AtSysteme::fin_du_programme(Programme& p) {
     systeme::Resultat<std::optional<int>> fin = systeme::fin_sans_attendre(p.pid);
     if (!fin || fin->has_value()) {
         // Ended, or not ours any more (then taken as a success, as ever).
         lire_sortie(p);  // what it wrote just before its end
-        return systeme::Resultat<Sortie>(Sortie{fin ? **fin : 0, std::move(p.lu)});
+        return systeme::Resultat<Bilan>(Bilan{fin ? **fin : 0, std::move(p.lu)});
     }
     if (horloge_.monotone() - p.debut > DELAI_MAX_MS / 1000.0 || ++p.sondages > 4 * DELAI_MAX_MS / PERIODE_MS) {
         ::kill(p.pid, SIGKILL);
         abandonnes_.ajouter(p.pid);
-        return systeme::Resultat<Sortie>(
+        return systeme::Resultat<Bilan>(
             systeme::Echec{p.argv[0] + " n'a pas fini en " + std::to_string(DELAI_MAX_MS / 1000) + " s"});
     }
     return std::nullopt;

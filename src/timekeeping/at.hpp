@@ -90,11 +90,11 @@ public:
 private:
     // How a program ended, when it did by itself (a failure is one that
     // could not start, or was killed for its time).
-    struct Sortie {
+    struct Bilan {
         int statut = 0;      // its wait status
         std::string sortie;  // its standard output, when asked for
     };
-    using Suite = std::function<void(systeme::Resultat<Sortie>)>;
+    using Suite = std::function<void(systeme::Resultat<Bilan>)>;
     struct Programme {
         std::vector<std::string> argv;
         pid_t pid = -1;
@@ -117,7 +117,7 @@ private:
     static void ecrire_entree(Programme& p);
     static void lire_sortie(Programme& p);
     // Whether `p` has ended or been killed for its time; its result then.
-    std::optional<systeme::Resultat<Sortie>> fin_du_programme(Programme& p);
+    std::optional<systeme::Resultat<Bilan>> fin_du_programme(Programme& p);
     void surveiller();
 
     systeme::Planificateur& planificateur_;

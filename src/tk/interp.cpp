@@ -150,10 +150,10 @@ std::string Interp::commande_de(const std::string& chemin, Action action) const 
     return lier_a(chemin, commande(std::move(action)));
 }
 
-std::string Interp::fonction_de(const std::string& chemin, Fonction fonction) const {
-    return lier_a(chemin, creer_commande([fonction = std::move(fonction)](const std::vector<std::string>& args,
-                                                                             std::string& resultat) {
-        resultat = fonction(args);
+std::string Interp::reponse_de(const std::string& chemin, Reponse reponse) const {
+    return lier_a(chemin, creer_commande([reponse = std::move(reponse)](const std::vector<std::string>& args,
+                                                                           std::string& resultat) {
+        resultat = reponse(args);
         return TCL_OK;
     }));
 }

@@ -43,7 +43,7 @@ inline const std::string& texte(const Resultat& r) { return r ? *r : r.raison();
 // (without the command name) as UTF-8.
 using Action = std::function<void(const std::vector<std::string>& args)>;
 // The same, whose text becomes the command's result.
-using Fonction = std::function<std::string(const std::vector<std::string>& args)>;
+using Reponse = std::function<std::string(const std::vector<std::string>& args)>;
 // The same, in a binding script: false stops the event there, as Tcl's
 // `break` does, so that no later binding sees it.
 using Filtre = std::function<bool(const std::vector<std::string>& args)>;
@@ -78,7 +78,7 @@ public:
     std::string commande(Action action) const;
     // A command that belongs to window `chemin` and is deleted with it.
     std::string commande_de(const std::string& chemin, Action action) const;
-    std::string fonction_de(const std::string& chemin, Fonction fonction) const;
+    std::string reponse_de(const std::string& chemin, Reponse reponse) const;
     std::string filtre_de(const std::string& chemin, Filtre filtre) const;
 
     // Runs `quand` once, when window `chemin` is destroyed. False when no
