@@ -8,20 +8,13 @@
 #include "widgets/tooltip.hpp"
 
 namespace app {
-namespace {
-
-void placer(const tk::Interp& interp, const std::string& bouton, look::Place p, widgets::Echelle e) {
-    interp.faire({"grid", bouton, "-row", p.rangee, "-column", p.colonne, "-padx", e.px(look::PADX_TEMPS),
-                  "-pady", e.px(look::PADY_TEMPS)});
-}
-
-}  // namespace
 
 void BoutonsTemps::creer_bouton_chrono() {
     btn_chrono_ = widgets::bouton_degrade(interp_, ".", "00:00", [this] { chrono_.chrono(); },
                                           look::TEMPS, look::TEMPS, look::TEXTE_BOUTON,
                                           look::POLICE_TEMPS, echelle_);
-    placer(interp_, btn_chrono_, look::PLACE_CHRONO, echelle_);
+    widgets::placer(interp_, btn_chrono_, look::PLACE_CHRONO.rangee, look::PLACE_CHRONO.colonne, look::PADX_TEMPS,
+                    look::PADY_TEMPS, echelle_);
     widgets::Tooltip::attacher(interp_, btn_chrono_, " Chronomètre ", echelle_);
     if (modele_)
         modele_->declarer({look::PLACE_CHRONO.rangee, look::PLACE_CHRONO.colonne},
@@ -37,7 +30,8 @@ void BoutonsTemps::creer_bouton_minuteur() {
         std::string b = widgets::bouton_degrade(interp_, ".", etiquette, [this] { minuteur_.minuteur(); },
                                                 look::TEMPS, look::TEMPS, look::TEXTE_BOUTON,
                                                 look::POLICE_TEMPS, echelle_);
-        placer(interp_, b, look::PLACE_MINUTEUR, echelle_);
+        widgets::placer(interp_, b, look::PLACE_MINUTEUR.rangee, look::PLACE_MINUTEUR.colonne, look::PADX_TEMPS,
+                        look::PADY_TEMPS, echelle_);
         widgets::Tooltip::attacher(interp_, b, " Minuterie ", echelle_);
         if (modele_)
             modele_->declarer({look::PLACE_MINUTEUR.rangee, look::PLACE_MINUTEUR.colonne},

@@ -36,8 +36,6 @@ public:
     calc::Unite unite() const { return calculatrice_.unite(); }
 
 private:
-    void placer(const std::string& bouton, int row, int column, int pady);
-
     const tk::Interp& interp_;
     core::Calculatrice& calculatrice_;
     widgets::Echelle echelle_;
