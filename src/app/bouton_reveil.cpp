@@ -34,8 +34,7 @@ void BoutonReveil::creer_bouton_reveil() {
         std::string b = widgets::bouton_degrade(interp_, ".", reveil_.texte_bouton(), [this] { reveil_.reveil(); },
                                                 couleur, couleur, look::TEXTE_BOUTON, look::POLICE_TEMPS,
                                                 echelle_);
-        widgets::placer(interp_, b, look::PLACE_REVEIL.rangee, look::PLACE_REVEIL.colonne, look::PADX_TEMPS,
-                        look::PADY_TEMPS, echelle_);
+        widgets::placer(interp_, b, look::PLACE_REVEIL, look::PADX_TEMPS, look::PADY_TEMPS, echelle_);
         widgets::Tooltip::attacher(interp_, b, reveil_.infobulle(), echelle_);
         if (modele_)
             modele_->declarer({look::PLACE_REVEIL.rangee, look::PLACE_REVEIL.colonne},

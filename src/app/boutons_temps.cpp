@@ -13,8 +13,7 @@ void BoutonsTemps::creer_bouton_chrono() {
     btn_chrono_ = widgets::bouton_degrade(interp_, ".", "00:00", [this] { chrono_.chrono(); },
                                           look::TEMPS, look::TEMPS, look::TEXTE_BOUTON,
                                           look::POLICE_TEMPS, echelle_);
-    widgets::placer(interp_, btn_chrono_, look::PLACE_CHRONO.rangee, look::PLACE_CHRONO.colonne, look::PADX_TEMPS,
-                    look::PADY_TEMPS, echelle_);
+    widgets::placer(interp_, btn_chrono_, look::PLACE_CHRONO, look::PADX_TEMPS, look::PADY_TEMPS, echelle_);
     widgets::Tooltip::attacher(interp_, btn_chrono_, " Chronomètre ", echelle_);
     if (modele_)
         modele_->declarer({look::PLACE_CHRONO.rangee, look::PLACE_CHRONO.colonne},
@@ -30,8 +29,7 @@ void BoutonsTemps::creer_bouton_minuteur() {
         std::string b = widgets::bouton_degrade(interp_, ".", etiquette, [this] { minuteur_.minuteur(); },
                                                 look::TEMPS, look::TEMPS, look::TEXTE_BOUTON,
                                                 look::POLICE_TEMPS, echelle_);
-        widgets::placer(interp_, b, look::PLACE_MINUTEUR.rangee, look::PLACE_MINUTEUR.colonne, look::PADX_TEMPS,
-                        look::PADY_TEMPS, echelle_);
+        widgets::placer(interp_, b, look::PLACE_MINUTEUR, look::PADX_TEMPS, look::PADY_TEMPS, echelle_);
         widgets::Tooltip::attacher(interp_, b, " Minuterie ", echelle_);
         if (modele_)
             modele_->declarer({look::PLACE_MINUTEUR.rangee, look::PLACE_MINUTEUR.colonne},

@@ -24,7 +24,7 @@ void Clavier::creer_pave() {
         std::string b = widgets::bouton_degrade(interp_, ".", touche, appui, c.c1, c.c2, look::TEXTE_BOUTON,
                                                 look::POLICE_TOUCHE, echelle_);
         if (modele_) modele_->declarer({rangee, colonne}, {b, acces::Role::bouton, std::string(touche), {}}, appui);
-        widgets::placer(interp_, b, rangee, colonne, look::PADX_PAVE, look::PADY_PAVE, echelle_);
+        widgets::placer(interp_, b, {rangee, colonne}, look::PADX_PAVE, look::PADY_PAVE, echelle_);
         if (++colonne >= look::COLONNES) {
             colonne = 0;
             ++rangee;

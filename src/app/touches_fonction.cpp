@@ -102,7 +102,7 @@ void TouchesFonction::creer_touches() {
     int i = 0;
     for (const auto& t : touches) {
         std::string bouton = widgets::bouton_degrade(interp_, ".", t.texte, t.action, t.c1, t.c2, TEXTE_BOUTON, POLICE_TOUCHE, echelle_);
-        widgets::placer(interp_, bouton, PREMIERE_RANGEE_FONCTIONS + i / COLONNES, i % COLONNES, PADX_FONCTION,
+        widgets::placer(interp_, bouton, {PREMIERE_RANGEE_FONCTIONS + i / COLONNES, i % COLONNES}, PADX_FONCTION,
                         PADY_FONCTION, echelle_);
         if (modele_)
             modele_->declarer({PREMIERE_RANGEE_FONCTIONS + i / COLONNES, i % COLONNES},
@@ -115,7 +115,7 @@ void TouchesFonction::creer_bouton_hasard() {
     auto hasard = [this] { calculatrice_.hasard(); };
     btn_hasard_ =
         widgets::bouton_degrade(interp_, ".", "♣", hasard, OCRE_BAS, CORAIL_HAUT, TEXTE_BOUTON, POLICE_TOUCHE, echelle_);
-    widgets::placer(interp_, btn_hasard_, PLACE_HASARD.rangee, PLACE_HASARD.colonne, PADX_FONCTION, PADY_TEMPS, echelle_);
+    widgets::placer(interp_, btn_hasard_, PLACE_HASARD, PADX_FONCTION, PADY_TEMPS, echelle_);
     widgets::Tooltip::attacher(interp_, btn_hasard_, TEXTE_HASARD, echelle_);
     // The die's club is no word: it is called by its tooltip's title.
     if (modele_)

@@ -72,9 +72,9 @@ Manque construire(const tk::Interp& interp, Echelle e, const std::string& chemin
     return {std::max(0, e.px(a_96.largeur) - reelle.largeur), std::max(0, e.px(a_96.hauteur) - reelle.hauteur)};
 }
 
-void placer(const tk::Interp& interp, const std::string& chemin, int rangee, int colonne, int padx, int pady,
-            Echelle e) {
-    interp.faire({"grid", chemin, "-row", rangee, "-column", colonne, "-padx", e.px(padx), "-pady", e.px(pady)});
+void placer(const tk::Interp& interp, const std::string& chemin, look::Place place, int padx, int pady, Echelle e) {
+    interp.faire({"grid", chemin, "-row", place.rangee, "-column", place.colonne, "-padx", e.px(padx), "-pady",
+                  e.px(pady)});
 }
 
 tk::Mot marges(int avant, int apres) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "look/disposition.hpp"
 #include "tk/interp.hpp"
 
 namespace widgets {
@@ -45,10 +46,9 @@ using Fabrique = std::function<void(const std::string& chemin, Echelle e)>;
 // size it had when first named: the twin's fonts must not be in use yet.
 Manque construire(const tk::Interp& interp, Echelle e, const std::string& chemin, const Fabrique& fabrique);
 
-// Puts `chemin` into its parent's grid at row `rangee` and column
-// `colonne`, with `padx` and `pady` pixels round it at base size, scaled.
-void placer(const tk::Interp& interp, const std::string& chemin, int rangee, int colonne, int padx, int pady,
-            Echelle e);
+// Puts `chemin` into its parent's grid at `place`, with `padx` and `pady`
+// pixels round it at base size, scaled.
+void placer(const tk::Interp& interp, const std::string& chemin, look::Place place, int padx, int pady, Echelle e);
 
 // A grid or pack padding of `avant` and `apres` pixels: one number when
 // both are equal, else the pair.
