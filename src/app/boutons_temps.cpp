@@ -30,10 +30,10 @@ void BoutonsTemps::creer_bouton_minuteur() {
                                                 look::TEMPS, look::TEMPS, look::TEXTE_BOUTON,
                                                 look::POLICE_TEMPS, echelle_);
         widgets::placer(interp_, b, look::PLACE_MINUTEUR, look::PADX_TEMPS, look::PADY_TEMPS, echelle_);
-        widgets::Tooltip::attacher(interp_, b, " Minuterie ", echelle_);
+        widgets::Tooltip::attacher(interp_, b, minuteur_.infobulle(), echelle_);
         if (modele_)
             modele_->declarer({look::PLACE_MINUTEUR.rangee, look::PLACE_MINUTEUR.colonne},
-                              {b, acces::Role::bouton, "Minuterie " + etiquette, "Minuterie"},
+                              {b, acces::Role::bouton, "Minuterie " + etiquette, acces::texte_parle(minuteur_.infobulle())},
                               [this] { minuteur_.minuteur(); });
         return b;
     });

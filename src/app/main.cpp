@@ -1,6 +1,7 @@
 // Vornicelle: answer --help and --version, or start Tcl and Tk, build the
 // window and run the event loop until the main window is gone.
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -52,6 +53,11 @@ std::optional<int> repondre_arguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Under a file-size limit (ulimit -f), a write past it kills the process
+    // by default: ignored, it fails with EFBIG, and each writer (a state
+    // file, the compose cache that libX11 writes) takes that as any failed
+    // write. Our children get the default back (systeme::lancer).
+    std::signal(SIGXFSZ, SIG_IGN);
     if (std::optional<int> statut = repondre_arguments(argc, argv)) return *statut;
     // The sound players' helper, started once, so that a key press only
     // hands it a message.

@@ -27,6 +27,7 @@ Echec raison(int erreur) { return Echec{std::strerror(erreur)}; }
 
 constexpr int MAX_LIENS = 40;  // as the kernel's own walk
 constexpr const char* PAS_ORDINAIRE = "pas un fichier ordinaire";
+constexpr const char* PLUSIEURS_NOMS = "fichier à plusieurs noms (liens physiques)";
 
 // The parts of a path, in order, without the empty ones and ".".
 std::deque<std::string> parties(std::string_view chemin) {
@@ -141,13 +142,19 @@ Fait ecrire_tout_a(int fd, std::string_view texte, off_t position) {
 // The file itself is written: never emptied, lengthened with blanks first
 // when the new content is longer, then the new content and blanks to its
 // end over the old, in one write within the first page (which the kernel
-// copies whole or not at all). The readers trim those blanks.
-Fait ecrire_sur_place(const Lieu& l, std::string_view contenu) {
+// copies whole or not at all). The readers trim those blanks. A file with
+// other names (hard links) is left alone: written in place, it would change
+// under all of them, in folders we may have no right to write.
+Fait ecrire_sur_place(const Emplacement& lieu, const Lieu& l, std::string_view contenu) {
     Descripteur fd(::openat(l.dossier.get(), l.nom.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!fd) return raison(errno);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return raison(errno);
     if (!S_ISREG(st.st_mode) || !meme_fichier(st, l.st)) return Echec{PAS_ORDINAIRE};
+    if (st.st_nlink > 1) {
+        signaler("Fichier d'état non remplacé : " + lieu.texte() + " (" + PLUSIEURS_NOMS + ")");
+        return Echec{PLUSIEURS_NOMS};
+    }
     const size_t ancienne = static_cast<size_t>(st.st_size);
     const size_t longueur = std::max(ancienne, contenu.size());
     // Beyond a page, or beyond the size limit set on us, the one write could
@@ -317,7 +324,7 @@ Fait remplacer_fichier(const Emplacement& lieu, std::string_view contenu, Exista
     std::string temporaire;
     Descripteur fd = creer_temporaire(l.dossier.get(), l.nom, temporaire);
     // No new file can be made in that folder: the file itself may still be writable.
-    if (!fd) return respecte && existe ? ecrire_sur_place(l, contenu) : raison(errno);
+    if (!fd) return respecte && existe ? ecrire_sur_place(lieu, l, contenu) : raison(errno);
 
     if (respecte && existe) ::fchmod(fd.get(), l.st.st_mode & 07777);
     // The first failure is the one told; the fresh file goes either way.

@@ -98,7 +98,9 @@ enum class Dossiers { existants, crees };
 // less than a page. The readers take blanks around a state for nothing, so
 // a cut at any moment leaves the old state or the new. Where that cannot be
 // promised (a file longer than a page, a size limit below the file's
-// length), nothing is written.
+// length), nothing is written. A file that has other names (more than one
+// hard link) is never written in place: it is refused as below, with
+// " (fichier à plusieurs noms (liens physiques))".
 //
 // Anything but a plain file or nothing at the end is refused, with one line
 // on standard error ("vornicelle : Fichier d'état non remplacé : " `lieu`

@@ -14,7 +14,17 @@ struct HeureLocale {
     int jour_semaine = 0;  // 0 = lundi .. 6 = dimanche
     int jour = 1;          // 1..31
     int mois = 1;          // 1..12
+    int annee = 1970;
+
+    // Minutes since 1970-01-01 00:00 as this clock face reads: the count a
+    // wall clock shows, which a change of summer time or of the system
+    // clock moves on (or back) by as much as the face does.
+    long long minutes_du_cadran() const;
 };
+
+// What the local wall clock reads at `secondes` since the epoch, in the
+// time zone in force (TZ).
+HeureLocale heure_locale(long long secondes);
 
 class Horloge {
 public:

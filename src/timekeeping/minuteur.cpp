@@ -203,9 +203,10 @@ void Minuteur::sauvegarder_minuteur() {
     // home folder down, our own links are followed (a linked file stays a
     // link), anyone else's is refused, a read-only file is kept, and
     // anything but a plain file is left as it is (told on standard error).
-    // Any other failure leaves the old file as it was and is not reported.
-    static_cast<void>(systeme::remplacer_fichier({home_, FICHIER_DANS_HOME}, std::to_string(etat_.minuteur_duree),
-                                                 systeme::Existant::remplace, systeme::Dossiers::crees));
+    // Any other failure (a full disk, a size limit) leaves the old file as
+    // it was and shows in the button's tooltip.
+    etat_.non_enregistre = !systeme::remplacer_fichier({home_, FICHIER_DANS_HOME}, std::to_string(etat_.minuteur_duree),
+                                                      systeme::Existant::remplace, systeme::Dossiers::crees);
 }
 
 }  // namespace timekeeping

@@ -40,6 +40,7 @@ struct EtatMinuteur {
     std::int64_t minuteur_duree = 0;     // stored duration; <= 0: none stored
     std::int64_t minuteur_restant = 0;   // held for a resume; <= 0: nothing held
     std::optional<systeme::Job> minuteur_job;  // latest scheduled tick
+    bool non_enregistre = false;         // the last save of the duration failed
 };
 
 // The field holds a number: its digits, ":" and "." are neither empty nor
@@ -100,8 +101,9 @@ public:
     void reset_minuteur();
     // Loads the stored duration (0 when there is none to read).
     void charger_minuteur();
-    // Writes the stored duration; a failure is silent, but for anything
-    // other than a plain file in the file's place (one line on standard error).
+    // Writes the stored duration; a failure prints nothing, but for anything
+    // other than a plain file in the file's place (one line on standard
+    // error), and shows in the button's tooltip.
     void sauvegarder_minuteur();
 
     // A running countdown pauses exactly as a press would: not running,
@@ -110,6 +112,9 @@ public:
     void suspendre();
 
     std::string etiquette() const { return etiquette_minuteur(etat_.minuteur_duree); }
+    // The button's tooltip: " Minuterie ", and a word that the duration
+    // will not survive a restart when its last save failed.
+    std::string infobulle() const { return etat_.non_enregistre ? " Minuterie (non enregistré) " : " Minuterie "; }
     const EtatMinuteur& etat() const { return etat_; }
 
     // ~/.config/vornicelle and the duration file in it.

@@ -42,25 +42,26 @@ void dire_erreur_alarme(const std::string& raison) {
     std::fflush(stdout);
 }
 
-constexpr int MINUTES_PAR_JOUR = 24 * 60;
-// How far the wall clock may move on between two checks for an alarm
-// minute left behind to ring still: a minute skipped by a change of the
-// clock or a suspend rings late, the next day's does not.
-constexpr int FENETRE_MINUTES = 60;
+constexpr long long MINUTES_PAR_JOUR = 24 * 60;
 
-// The alarm minute is `minute` (of the day), or lies between the previous
-// check's minute and it, the wall clock having moved forward by at most
-// FENETRE_MINUTES. A clock set back has moved on by almost a day: only the
-// alarm minute itself rings then. A time that is not one never rings.
-bool minute_passee(std::optional<int> precedente, int minute, HeureReveil h) {
+// The alarm rings in its minute, or at the first check after the clock's
+// face went past it: between the previous check and this one, the face moved
+// forward by at most a day (a change of summer time, the clock set forward,
+// a suspend) and an alarm minute lies within that stretch. A face set back
+// rings only in the alarm minute itself, which it then reaches again. A time
+// that is none never rings. Both readings count minutes on the clock's face
+// (HeureLocale::minutes_du_cadran).
+bool minute_passee(std::optional<long long> precedente, long long maintenant, HeureReveil h) {
     if (h.heure < 0 || h.heure > 23 || h.minute < 0 || h.minute > 59) return false;
-    const int alarme = h.heure * 60 + h.minute;
-    if (alarme == minute) return true;
-    if (!precedente) return false;
-    auto apres = [](int de, int a) { return ((a - de) % MINUTES_PAR_JOUR + MINUTES_PAR_JOUR) % MINUTES_PAR_JOUR; };
-    const int pas = apres(*precedente, minute);
-    const int jusqua_alarme = apres(*precedente, alarme);
-    return pas <= FENETRE_MINUTES && jusqua_alarme > 0 && jusqua_alarme <= pas;
+    const long long alarme = h.heure * 60 + h.minute;
+    auto dans_le_jour = [](long long m) { return (m % MINUTES_PAR_JOUR + MINUTES_PAR_JOUR) % MINUTES_PAR_JOUR; };
+    if (dans_le_jour(maintenant) == alarme) return true;
+    if (!precedente || maintenant <= *precedente || maintenant - *precedente > MINUTES_PAR_JOUR) return false;
+    // The first alarm minute after the previous check's (a day on when that
+    // one was the alarm minute itself: it rang then, or it was armed after).
+    long long ecart = dans_le_jour(alarme - *precedente);
+    if (ecart == 0) ecart = MINUTES_PAR_JOUR;
+    return *precedente + ecart <= maintenant;
 }
 
 }  // namespace
@@ -134,7 +135,7 @@ Reveil::Reveil(Affichage& affichage, const systeme::Horloge& horloge, systeme::P
 Reveil::~Reveil() { annuler_et_oublier(planificateur_, etat_.reveil_job); }
 
 std::string Reveil::marque() const {
-    if (!etat_.actif) return "";
+    if (!etat_.actif) return etat_.non_enregistre ? " (désarmement non enregistré)" : "";
     if (etat_.non_enregistre) return " (non enregistré)";
     if (etat_.sans_tache_at) return " (sans tâche at)";
     return "";
@@ -143,7 +144,22 @@ std::string Reveil::marque() const {
 std::string Reveil::infobulle() const {
     const std::string m = marque();
     if (m.empty()) return " Réveil ";
+    if (!etat_.actif) return " Réveil" + m + " ";
     return " Réveil à " + texte_heure_reveil(etat_.heure, ':') + m + " ";
+}
+
+std::string Reveil::titre() const {
+    if (etat_.actif) return "Réveil à " + texte_heure_reveil(etat_.heure, ':') + marque();
+    return nom_appli_ + marque();
+}
+
+void Reveil::montrer_titre() {
+    std::string t = titre();
+    // Each setting of the title is a round trip to the X server and a redraw
+    // by the window manager: only a change is worth one.
+    if (titre_montre_ == t) return;
+    titre_montre_ = std::move(t);
+    vue_.titre(titre_montre_);
 }
 
 std::string Reveil::ligne_job() const { return ligne_aplay(ressources_.chemin("alarme.wav")); }
@@ -158,9 +174,11 @@ void Reveil::reveil() {
     if (etat_.actif) {
         etat_.actif = false;
         annuler_et_oublier(planificateur_, etat_.reveil_job);
-        vue_.titre(nom_appli_);
-        vue_.creer_bouton_reveil();
+        // Saved first: a disarming that the file does not keep shows, in
+        // the title and the button's tooltip.
         sauvegarder_reveil();
+        montrer_titre();
+        vue_.creer_bouton_reveil();
         // A disarmed alarm must not ring with the program closed either:
         // the jobs handed over for it, by this run or an earlier one, go.
         retirer_jobs();
@@ -182,15 +200,14 @@ void Reveil::reveil() {
 
 void Reveil::verifier_reveil() {
     if (!etat_.actif) return;
-    systeme::HeureLocale maintenant = horloge_.locale();
-    const int minute = maintenant.heure * 60 + maintenant.minute;
+    const long long minute = horloge_.locale().minutes_du_cadran();
     const bool atteinte = minute_passee(etat_.minute_verifiee, minute, etat_.heure);
     etat_.minute_verifiee = minute;
     if (atteinte) {
         sonner();
         return;
     }
-    vue_.titre("Réveil à " + texte_heure_reveil(etat_.heure, ':') + marque());
+    montrer_titre();
     etat_.reveil_job = planificateur_.planifier(DELAI_REVEIL_MS, [this] {
         etat_.reveil_job.reset();
         verifier_reveil();
@@ -203,9 +220,9 @@ void Reveil::sonner() {
     // stopwatch or countdown goes on.
     affichage_.ecrire(Affichage::Aspect::alerte, std::string(REVEIL_SYMBOLE) + " " + texte_heure_reveil(etat_.heure, ':'));
     etat_.actif = false;
-    vue_.creer_bouton_reveil();
     sauvegarder_reveil();
-    vue_.titre(nom_appli_);
+    vue_.creer_bouton_reveil();
+    montrer_titre();
     etat_.reveil_job.reset();
 }
 
@@ -235,7 +252,7 @@ void Reveil::fin_remise(unsigned sauvegarde, const systeme::Fait& remise) {
     // Armed, disarmed or rung since: another alarm, whose own save decides.
     if (sauvegarde != etat_.sauvegardes || !etat_.actif || etat_.sans_tache_at == echec) return;
     etat_.sans_tache_at = echec;
-    vue_.titre("Réveil à " + texte_heure_reveil(etat_.heure, ':') + marque());
+    montrer_titre();
     vue_.creer_bouton_reveil();  // its tooltip with it
 }
 

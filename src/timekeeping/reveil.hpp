@@ -35,8 +35,9 @@ struct EtatReveil {
     bool actif = false;
     HeureReveil heure;
     std::optional<systeme::Job> reveil_job;  // the next check while armed
-    // The minute of the day (0 to 1439) at this arming's previous check.
-    std::optional<int> minute_verifiee;
+    // The clock face's minute (HeureLocale::minutes_du_cadran) at this
+    // arming's previous check.
+    std::optional<long long> minute_verifiee;
     bool non_enregistre = false;     // the last save of the state file failed
     bool sans_tache_at = false;      // the job of the last save was not recorded by `at`
     unsigned sauvegardes = 0;        // saves so far: the hand-over of an older one no longer counts
@@ -89,9 +90,10 @@ public:
     // The alarm button's action: disarms when armed, else reads a time from
     // the display field and arms.
     void reveil();
-    // Rings in the alarm minute, or when the alarm minute was passed since
-    // the previous check (the wall clock set forward, or a suspend, by up
-    // to an hour); otherwise checks again in a second.
+    // Rings in the alarm minute, or when the clock's face went past the
+    // alarm minute since the previous check (summer time, the wall clock
+    // set forward, a suspend: by up to a day); otherwise checks again in a
+    // second.
     void verifier_reveil();
     // Writes the state file; when armed, hands the job to `at`. A failure of
     // either is reported on standard output and, while the alarm stays armed,
@@ -117,17 +119,25 @@ public:
     // The button's tooltip: " Réveil ", or, while armed with a state that
     // could not be saved, a word that it will not survive a restart, or, with
     // a job that `at` did not record, a word that it will not ring once the
-    // window is closed.
+    // window is closed; once disarmed with a state that could not be saved,
+    // a word that the next start will arm it again.
     std::string infobulle() const;
+    // The window title for the current state: "Réveil à HH:MM" while armed,
+    // the program's name otherwise, each followed by the same words as the
+    // tooltip.
+    std::string titre() const;
     // `at` did not record the job of the last save.
     bool sans_tache_at() const { return etat_.sans_tache_at; }
 
 private:
     void sonner();
     // " (non enregistré)" or " (sans tâche at)" after the alarm time in the
-    // title and the tooltip while armed, or nothing. A state that could not
-    // be saved is handed to no `at`: the first says it all.
+    // title and the tooltip while armed, " (désarmement non enregistré)"
+    // once disarmed, or nothing. A state that could not be saved is handed
+    // to no `at`: the first says it all.
     std::string marque() const;
+    // Sets the window title to titre() when it shows something else.
+    void montrer_titre();
     // The end of the hand-over made by save number `sauvegarde`.
     void fin_remise(unsigned sauvegarde, const systeme::Fait& remise);
     // The job line for `at`, and the withdrawal of the jobs that carry it.
@@ -143,6 +153,7 @@ private:
     sound::Ressources ressources_;
     VueReveil& vue_;
     EtatReveil etat_;
+    std::string titre_montre_;  // the title last set, "" before any
     std::unique_ptr<AtSysteme> at_systeme_;  // when no scheduler is given
     ServiceAt* at_;
     // Seen by the ends of hand-overs, which may come after the alarm is gone.

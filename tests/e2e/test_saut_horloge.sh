@@ -3,8 +3,11 @@
 # program (libfaketime, its offset read afresh from a file at every reading
 # of the clock; the clock that never jumps left alone): the stopwatch and
 # the countdown go on as if nothing happened, their ticks keep coming, and
-# an alarm whose minute the jump skipped rings at once. Real clicks.
+# an alarm whose minute the jump skipped rings at once, as it does across
+# the skipped hour of summer time, 23 hours on, and once only across a jump
+# back. Real clicks, in the Paris time zone.
 . "$(dirname "$0")/lib.sh"
+export TZ=Europe/Paris
 
 FAUX=
 for f in /usr/lib/*/faketime/libfaketimeMT.so.1 /usr/lib/faketime/libfaketimeMT.so.1; do
@@ -155,6 +158,37 @@ attendre_texte "⏰ ${alarme/./:}" 5 || echouer "le réveil n'a pas sonné aprè
 sleep 2
 [ "$(alarmes)" = 3 ] || echouer "le réveil n'a pas sonné une fois: $(lignes_journal)"
 echo "ok: réveil de $alarme sonné après un saut de 5 min"
+
+# reveil_apres_saut LOCALE ALARME SAUT ATTENTE LIBELLE: the clock put at
+# LOCALE (a Paris date and time), ALARME typed and armed, then, when SAUT
+# is not 0, the clock moved SAUT seconds: within ATTENTE seconds the alarm
+# rings, once.
+reveil_apres_saut() {
+    local a avant cible
+    avant=$(alarmes)
+    cible=$(date -d "$1" +%s)
+    sauter $((cible - $(date +%s)))
+    recliquer 5 3
+    taper "$2"
+    recliquer 7 2
+    [ "$(tk 'wm title .')" = "Réveil à $(printf '%02d:%s' "${2%%.*}" "${2#*.}")" ] ||
+        echouer "$5: titre après armement: $(tk 'wm title .')"
+    [ "$3" -ne 0 ] && sauter $(( $(tk 'clock seconds') - $(date +%s) + $3 ))
+    a="⏰ $(printf '%02d:%s' "${2%%.*}" "${2#*.}")"
+    attendre_texte "$a" "$4" || echouer "$5: pas de sonnerie: « $(texte_ecran) », $(tk 'clock format [clock seconds]')"
+    sleep 2
+    [ "$(alarmes)" = $((avant + 1)) ] || echouer "$5: sonné $(($(alarmes) - avant)) fois"
+    echo "ok: $5"
+}
+
+# 5. The spring change: from 01:59:50 the clock goes to 03:00:00, and the
+#    alarm of 02:30, a minute that never shows that night, rings then.
+reveil_apres_saut "2026-03-29 01:59:50" 2.30 0 15 "réveil de 02:30 au passage à l'heure d'été"
+# 6. 23 hours on, past the alarm minute.
+reveil_apres_saut "2026-03-30 10:00:50" 10.30 $((23 * 3600)) 5 "réveil de 10:30 après un saut de 23 h"
+# 7. Armed after its minute (tomorrow's), then the clock set back over it:
+#    it rings when the minute comes round, once.
+reveil_apres_saut "2026-03-30 05:02:30" 5.01 -95 15 "réveil de 05:01 après un retour en arrière"
 
 fermer_app || echouer "statut de sortie $?"
 echo "ok: saut d'horloge"

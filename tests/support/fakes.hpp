@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,10 +27,15 @@ public:
     static constexpr double ORIGINE_MONOTONE = 1'699'990'000.0;
     double maintenant() const override { return secondes + saut; }
     double monotone() const override { return secondes - ORIGINE_MONOTONE; }
-    systeme::HeureLocale locale() const override { return heure; }
+    systeme::HeureLocale locale() const override {
+        return heure_du_fuseau ? systeme::heure_locale(static_cast<long long>(std::floor(maintenant()))) : heure;
+    }
     double secondes = 1'700'000'000.0;
     double saut = 0;
     systeme::HeureLocale heure{};
+    // The local time read from the wall clock through the time zone in
+    // force (TZ), in place of `heure`.
+    bool heure_du_fuseau = false;
 };
 
 // Timers on a virtual time line; `avancer` moves it and runs what falls due,

@@ -9,6 +9,7 @@
 #include "utilisateur.hpp"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,6 +122,11 @@ TEST_F(CacheCompose, RienNeChangeQuandUnCacheSertDejaOuQueLeDossierManque) {
         // The program then starts as it always did.
         {"un fichier à la place du cache", [this] { std::ofstream(maison_ / ".cache") << "x"; }},
         {"dossier du cache absent", [this] { ::setenv("XDG_CACHE_HOME", (maison_ / "a/b").c_str(), 1); }},
+        // A size limit that the table would not fit in (ulimit -f 0).
+        {"limite de taille de fichier", [] {
+             rlimit r{0, 0};
+             ::setrlimit(RLIMIT_FSIZE, &r);
+         }},
     };
     for (const Cas& c : cas) {
         EXPECT_EQ(en_utilisateur([&] {
@@ -140,6 +146,28 @@ TEST_F(CacheCompose, RienNeChangeQuandUnCacheSertDejaOuQueLeDossierManque) {
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(maison_, ec)) fs::remove_all(e.path(), ec);
     }
+}
+
+// libX11 never rewrites a cache file that is there: one left empty (a full
+// disk, a size limit) or unreadable goes, to be made again; a sound one,
+// and anything that is not a plain file of ours, stays.
+TEST_F(CacheCompose, CacheCasseRetireEtRefait) {
+    EXPECT_EQ(en_utilisateur([&] {
+                  const fs::path cache = maison_ / ".cache/vornicelle/compose";
+                  if (systeme::preparer_cache_compose() != cache.string()) return 1;
+                  std::ofstream(cache / "vide");
+                  std::ofstream(cache / "illisible") << "compose";
+                  fs::permissions(cache / "illisible", fs::perms::none);
+                  std::ofstream(cache / "sain") << "compose";
+                  fs::create_directory(cache / "dossier");
+                  fs::create_symlink("vide-ailleurs", cache / "lien");
+                  ::unsetenv("XCOMPOSECACHE");  // the next start's
+                  if (!systeme::preparer_cache_compose()) return 2;
+                  if (fs::exists(cache / "vide") || fs::exists(cache / "illisible")) return 3;
+                  if (lire(cache / "sain") != "compose") return 4;
+                  return fs::is_directory(cache / "dossier") && fs::is_symlink(cache / "lien") ? 0 : 5;
+              }),
+              0);
 }
 
 TEST_F(CacheCompose, JamaisPourRootQueLibX11NeSertPas) {

@@ -532,6 +532,61 @@ TEST_F(SurPlace, CoupeeParLaLimiteDeTaille) {
     EXPECT_EQ(etat(), ETATS[2]);
 }
 
+// A file that has another name (a hard link, here a note of the user's in
+// the same folder) is not written in place: it would change under both.
+TEST_F(SurPlace, FichierAPlusieursNomsLaisseTel) {
+    fs::permissions(ferme_, fs::perms::owner_write, fs::perm_options::add);
+    const std::string note = "Une note à garder telle quelle, de 52 octets ou presque.";
+    fs::remove(ferme_ / "etat");
+    ecrire(ferme_ / "notes.txt", note);
+    fs::permissions(ferme_ / "notes.txt", fs::perms::all);
+    fs::create_hard_link(ferme_ / "notes.txt", ferme_ / "etat");
+    fs::permissions(ferme_, fs::perms::owner_write, fs::perm_options::remove);
+    const std::string chemin = (ferme_ / "etat").string();
+    EXPECT_EQ(en_utilisateur_ordinaire([&] {
+                  testing::internal::CaptureStderr();
+                  systeme::Fait f = systeme::remplacer_fichier(chemin, "1,7,30");
+                  const std::string err = testing::internal::GetCapturedStderr();
+                  if (f) return 1;
+                  if (f.raison() != "fichier à plusieurs noms (liens physiques)") return 2;
+                  return err == "vornicelle : Fichier d'état non remplacé : " + chemin +
+                                    " (fichier à plusieurs noms (liens physiques))\n"
+                             ? 0
+                             : 3;
+              }),
+              0);
+    EXPECT_EQ(lire(ferme_ / "notes.txt"), note);
+    EXPECT_EQ(entrees(ferme_), 2);
+}
+
+// With SIGXFSZ ignored, as the program runs, a size limit makes the write
+// fail (EFBIG) instead of killing the writer: the old content stays and no
+// fresh file is left, through a renamed file and in place alike.
+TEST_F(SurPlace, LimiteDeTailleSansSignalRefuseEtNeLaisseRien) {
+    const fs::path ouvert = sous_dossier("ouvert");
+    ecrire(ouvert / "etat", ETATS[0]);
+    fs::permissions(ouvert / "etat", fs::perms::all);
+    for (const fs::path& d : {ouvert, ferme_}) {
+        SCOPED_TRACE(d.filename().string());
+        const std::string chemin = (d / "etat").string();
+        int statut = 0;
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                _exit(100);
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit r{0, 0};
+            if (::setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(101);
+            systeme::Fait f = systeme::remplacer_fichier(chemin, ETATS[1]);
+            _exit(f ? 1 : f.raison() == std::strerror(EFBIG) ? 0 : 2);
+        }
+        ::waitpid(pid, &statut, 0);
+        EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0) << statut;
+        EXPECT_EQ(lire(d / "etat"), ETATS[0]);
+        EXPECT_EQ(entrees(d), 1);
+    }
+}
+
 TEST_F(SurPlace, TueeNImporteQuand) {
     std::mt19937 hasard(26);  // reproducible
     std::uniform_int_distribution<int> delai(0, 3000);

@@ -211,11 +211,10 @@ TEST_F(ReveilTest, ArmerPuisVerifierChaqueSecondeJusquaSonner) {
     EXPECT_EQ(titres_, std::vector<std::string>{"Réveil à 07:30"});  // at once
     EXPECT_EQ(planificateur_.en_attente(timekeeping::DELAI_REVEIL_MS), 1u);
 
-    // A check every second, each one setting the title again.
+    // A check every second; the title, unchanged, is not set again.
     for (int i = 1; i <= 3; ++i) {
         planificateur_.avancer(1000);
-        EXPECT_EQ(titres_.size(), static_cast<size_t>(1 + i));
-        EXPECT_EQ(titres_.back(), "Réveil à 07:30");
+        EXPECT_EQ(titres_, std::vector<std::string>{"Réveil à 07:30"});
         EXPECT_EQ(planificateur_.en_attente(), 1u);
     }
     horloge_.heure = {7, 29, 1, 6, 1};
@@ -267,35 +266,45 @@ TEST_F(ReveilTest, ArmerDansLaMinuteCouranteSonneDansLaMemePression) {
     EXPECT_EQ(affichage_.contenu, "\u23F0 09:07");
 }
 
-// The wall clock jumps between two checks (set by hand, or a suspend): an
-// alarm minute skipped by up to an hour rings once, late; a jump back rings
-// only in the alarm minute itself.
+// The wall clock's face jumps between two checks (set by hand, a suspend,
+// summer time): an alarm minute that it went past, up to a day on, rings
+// once, late; a jump back rings only in the alarm minute itself.
 TEST_F(ReveilTest, SautDHorlogeEntreDeuxVerifications) {
     struct Cas {
-        int avant_h, avant_m, apres_h, apres_m;
+        systeme::HeureLocale avant, apres;  // {hour, minute, weekday, day, month, year}
         const char* alarme;
         bool sonne;
     };
     const Cas cas[] = {
-        {17, 2, 17, 7, "17.04", true},
-        {17, 2, 17, 3, "17.04", false},
-        {17, 2, 18, 2, "17.04", true},    // an hour on
-        {17, 2, 18, 3, "17.04", false},   // more: as if it were the next day's
-        {23, 58, 0, 3, "0.01", true},     // across midnight
-        {17, 10, 17, 0, "17.04", false},  // set back: the minute is still to come
-        {17, 5, 17, 4, "17.04", true},    // set back into the alarm minute
-        {17, 7, 17, 8, "17.04", false},   // armed after the minute: tomorrow's
+        {{17, 2, 5, 6, 1}, {17, 7, 5, 6, 1}, "17.04", true},
+        {{17, 2, 5, 6, 1}, {17, 3, 5, 6, 1}, "17.04", false},
+        {{17, 2, 5, 6, 1}, {18, 2, 5, 6, 1}, "17.04", true},    // an hour on
+        {{17, 2, 5, 6, 1}, {18, 3, 5, 6, 1}, "17.04", true},    // more
+        {{17, 2, 5, 6, 1}, {16, 2, 6, 7, 1}, "17.04", true},    // 23 hours on
+        {{17, 2, 5, 6, 1}, {16, 2, 6, 7, 1}, "16.30", false},   // its minute still to come
+        {{17, 2, 5, 6, 1}, {17, 2, 6, 7, 1}, "17.04", true},    // a whole day on
+        {{17, 2, 5, 6, 1}, {17, 5, 6, 7, 1}, "17.04", false},   // beyond a day: a later day's minute
+        {{10, 29, 5, 6, 1}, {11, 30, 5, 6, 1}, "11.00", true},  // +3600 s from hh:29:59.6
+        {{10, 29, 5, 6, 1}, {11, 30, 5, 6, 1}, "11.31", false},
+        {{23, 58, 3, 31, 12, 2026}, {0, 3, 4, 1, 1, 2027}, "0.01", true},  // across midnight and the year
+        {{17, 10, 5, 6, 1}, {17, 0, 5, 6, 1}, "17.04", false},  // set back: the minute is still to come
+        {{17, 5, 5, 6, 1}, {17, 4, 5, 6, 1}, "17.04", true},    // set back into the alarm minute
+        {{17, 7, 5, 6, 1}, {17, 8, 5, 6, 1}, "17.04", false},   // armed after the minute: tomorrow's
+        {{17, 5, 5, 6, 1}, {17, 3, 6, 7, 1}, "17.04", false},   // armed after it, a day on less two minutes
     };
     for (const Cas& c : cas) {
-        SCOPED_TRACE(std::to_string(c.avant_h) + ":" + std::to_string(c.avant_m) + " -> " +
-                     std::to_string(c.apres_h) + ":" + std::to_string(c.apres_m));
+        auto texte = [](const systeme::HeureLocale& h) {
+            return std::to_string(h.jour) + "/" + std::to_string(h.mois) + " " + std::to_string(h.heure) + ":" +
+                   std::to_string(h.minute);
+        };
+        SCOPED_TRACE(texte(c.avant) + " -> " + texte(c.apres) + ", " + c.alarme);
         sons_.joues.clear();
-        horloge_.heure = {c.avant_h, c.avant_m, 1, 6, 1};
+        horloge_.heure = c.avant;
         creer();
         presser(c.alarme);
         planificateur_.avancer(1000);
         ASSERT_TRUE(reveil_->reveil_actif());
-        horloge_.heure = {c.apres_h, c.apres_m, 1, 6, 1};
+        horloge_.heure = c.apres;
         planificateur_.avancer(1000);
         EXPECT_EQ(sons_.joues.size(), c.sonne ? 1u : 0u);
         EXPECT_EQ(reveil_->reveil_actif(), !c.sonne);
@@ -304,17 +313,69 @@ TEST_F(ReveilTest, SautDHorlogeEntreDeuxVerifications) {
         }
     }
     // Set back ten minutes before it rang: it rings once, when the alarm
-    // minute comes round again.
+    // minute comes round again, and never again on the way back over it.
     sons_.joues.clear();
     horloge_.heure = {17, 2, 1, 6, 1};
     creer();
     presser("17.04");
-    for (auto [h, m] : {std::pair{17, 3}, {16, 53}, {16, 59}, {17, 3}, {17, 4}, {17, 5}, {17, 4}}) {
+    for (auto [h, m] : {std::pair{17, 3}, {16, 53}, {16, 59}, {17, 3}, {17, 4}, {17, 5}, {17, 4}, {16, 0}, {17, 6}}) {
         horloge_.heure.heure = h;
         horloge_.heure.minute = m;
         planificateur_.avancer(1000);
     }
     EXPECT_EQ(sons_.joues, std::vector<std::string>{"alarme"});
+}
+
+// The wall clock of a real time zone, read every second through the
+// system's own conversion (TZ=Europe/Paris), across the two changes of
+// summer time in 2026.
+TEST_F(ReveilTest, HeureDEteDansUnVraiFuseau) {
+    const char* tz = std::getenv("TZ");
+    const std::string ancien_tz = tz ? tz : "";
+    ::setenv("TZ", "Europe/Paris", 1);
+    ::tzset();
+    horloge_.heure_du_fuseau = true;
+    struct Cas {
+        double debut;         // the wall clock at arming, seconds since the epoch
+        const char* alarme;
+        int secondes;         // checked for so long
+        const char* sonne_a;  // the clock's HH:MM at the ring, or nullptr
+    };
+    const Cas cas[] = {
+        // 29 March, 01:59:00 CET (00:59:00 UTC): 02:00 to 02:59 never shows.
+        {1774745940.0, "2.30", 180, "03:00"},
+        {1774745940.0, "3.00", 180, "03:00"},
+        // The same at 01:59:59.6: the next check reads 03:00:00.6.
+        {1774745999.6, "2.30", 3, "03:00"},
+        // 25 October, 02:20 CEST (00:20 UTC): the clock goes from 02:59 CEST
+        // back to 02:00 CET; 02:30 shows twice and rings once.
+        {1792887600.0, "2.30", 7200, "02:30"},
+        // Armed at 02:40 CEST for 02:30: it rings in the second 02:30.
+        {1792888800.0, "2.30", 7200, "02:30"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.alarme) + " from " + std::to_string(c.debut));
+        sons_.joues.clear();
+        horloge_.secondes = c.debut;
+        creer();
+        presser(c.alarme);
+        std::string a;
+        for (int i = 0; i < c.secondes && a.empty(); ++i) {
+            planificateur_.avancer(1000);
+            if (!sons_.joues.empty()) {
+                const systeme::HeureLocale h = horloge_.locale();
+                a = systeme::deux_chiffres(h.heure) + ":" + systeme::deux_chiffres(h.minute);
+            }
+        }
+        planificateur_.avancer(7200 * 1000);
+        EXPECT_EQ(a, c.sonne_a ? c.sonne_a : "");
+        EXPECT_EQ(sons_.joues.size(), c.sonne_a ? 1u : 0u);
+    }
+    if (tz)
+        ::setenv("TZ", ancien_tz.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 TEST_F(ReveilTest, TexteInutilisableArmeLHeurePrecedente) {
@@ -457,11 +518,13 @@ TEST_F(ReveilTest, FichierImpossibleAEcrireUneLigneEtPasDeJob) {
     // No stray file is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(dossier_), {}), 1);
 
+    // A disarming that is not saved shows too: the next start would arm it.
     testing::internal::CaptureStdout();
     presser("");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Erreur alarme système : Is a directory\n");
     EXPECT_FALSE(reveil_->reveil_actif());
-    EXPECT_EQ(reveil_->infobulle(), " Réveil ");
+    EXPECT_EQ(titres_.back(), std::string(NOM_APPLI) + " (désarmement non enregistré)");
+    EXPECT_EQ(reveil_->infobulle(), " Réveil (désarmement non enregistré) ");
 
     // Once the file can be written again, the words go.
     fs::remove(dossier_ / timekeeping::REVEIL_FILE);
@@ -469,6 +532,33 @@ TEST_F(ReveilTest, FichierImpossibleAEcrireUneLigneEtPasDeJob) {
     EXPECT_EQ(titres_.back(), "Réveil à 07:30");
     EXPECT_EQ(reveil_->infobulle(), " Réveil ");
     EXPECT_EQ(fichier(), "1,7,30");
+    presser("");
+    EXPECT_EQ(titres_.back(), NOM_APPLI);
+    EXPECT_EQ(reveil_->infobulle(), " Réveil ");
+}
+
+// A state file made read-only while armed: the disarming is refused by the
+// file, and the window says so; the next start arms it again, as the file
+// says, and shows it armed.
+TEST_F(ReveilTest, DesarmementNonEnregistreVisibleEtRechargeArme) {
+    ecrire(dossier_ / timekeeping::REVEIL_FILE, "1,7,33");
+    fs::permissions(dossier_ / timekeeping::REVEIL_FILE,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    creer().charger_reveil();
+    ASSERT_TRUE(reveil_->reveil_actif());
+    testing::internal::CaptureStdout();
+    presser("");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Erreur alarme système : Permission denied\n");
+    EXPECT_FALSE(reveil_->reveil_actif());
+    EXPECT_EQ(titres_.back(), std::string(NOM_APPLI) + " (désarmement non enregistré)");
+    EXPECT_EQ(boutons_.back(), "07.33 #6F6A20");
+    EXPECT_EQ(reveil_->infobulle(), " Réveil (désarmement non enregistré) ");
+    EXPECT_EQ(fichier(), "1,7,33");
+
+    titres_.clear();
+    creer().charger_reveil();
+    EXPECT_TRUE(reveil_->reveil_actif());
+    EXPECT_EQ(titres_, std::vector<std::string>{"Réveil à 07:33"});
 }
 
 TEST_F(ReveilTest, AtIntrouvableUneLigneEtResteArme) {
@@ -744,10 +834,9 @@ TEST_F(ReveilTest, FermetureDemandeSeulementSiArme) {
     EXPECT_EQ(questions_,
               std::vector<std::string>{"Réveil actif|Le réveil est réglé pour 07:30.\n    Voulez-vous quitter ?"});
     // "No" changes nothing: the checks go on.
-    size_t titres = titres_.size();
     planificateur_.avancer(1000);
     EXPECT_TRUE(reveil_->reveil_actif());
-    EXPECT_EQ(titres_.size(), titres + 1);
+    EXPECT_EQ(titres_.back(), "Réveil à 07:30");
     EXPECT_EQ(planificateur_.en_attente(), 1u);
 
     reponse_ = true;

@@ -185,11 +185,32 @@ TEST_F(ReveilTest, FermerArmeNonPuisLesVerificationsContinuent) {
     EXPECT_EQ(questions_,
               std::vector<std::string>{"Réveil actif|Le réveil est réglé pour 07:30.\n    Voulez-vous quitter ?"});
     EXPECT_EQ(couleur(bouton()), "#ff4444");
-    tcl({"wm", "title", ".", "autre"});
     planificateur_->avancer(1000);
     EXPECT_EQ(titre(), "Réveil à 07:30");
     EXPECT_EQ(planificateur_->en_attente(1000), 1u);
     EXPECT_EQ(fichier(), "1,7,30");
+    // The checks go on: the alarm minute rings.
+    horloge_.heure = {7, 30, 0, 5, 1};
+    planificateur_->avancer(1000);
+    EXPECT_EQ(texte(), "\u23F0 07:30");
+    EXPECT_EQ(titre(), "Vornicelle 26.2");
+}
+
+// The title is set when its text changes, never again at each check: every
+// setting is a round trip to the X server and a redraw by the window manager.
+TEST_F(ReveilTest, TitrePoseAChaqueChangementSeulement) {
+    demarrer();
+    tcl({"proc", "compter_titre", "commande op",
+         "if {[lindex $commande 1] eq {title} && [llength $commande] > 3} {lappend ::titres_poses [lindex $commande 3]}"});
+    tcl({"set", "::titres_poses", ""});
+    tcl({"trace", "add", "execution", "wm", "enter", "compter_titre"});
+    ecran().remplacer("7.30");
+    presser(bouton());
+    planificateur_->avancer(10'000);
+    horloge_.heure = {7, 30, 0, 5, 1};
+    planificateur_->avancer(1000);
+    tcl({"trace", "remove", "execution", "wm", "enter", "compter_titre"});
+    EXPECT_EQ(tcl({"set", "::titres_poses"}), "{Réveil à 07:30} {Vornicelle 26.2}");
 }
 
 TEST_F(ReveilTest, FermerArmeOui) {
