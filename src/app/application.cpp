@@ -20,7 +20,7 @@ Application::Application(const tk::Interp& interp, Services services)
     : interp_(interp),
       services_(std::move(services)),
       echelle_(widgets::echelle_bureau(interp)),
-      ecran_(interp, services_.sons, echelle_) {}
+      ecran_(interp, services_.sons, services_.planificateur, services_.horloge, echelle_) {}
 
 Application::~Application() {
     if (date_job_) services_.planificateur.annuler(*date_job_);

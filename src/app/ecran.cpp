@@ -1,5 +1,6 @@
 #include "app/ecran.hpp"
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -62,6 +63,45 @@ void Ecran::creer() {
     interp_.faire({"bind", CLASSE, "<<PasteSelection>>",
                    tk::liste({interp_.commande_de(CHEMIN, [this](const auto& args) { coller_milieu(args); }), "%x"})});
     interp_.faire({"bindtags", CHEMIN, tk::liste({CHEMIN, CLASSE, ".", "all"})});
+    // The cursor's rest, from now: its time off as Tk blinks it, and the
+    // watch on the user's input.
+    eteint_ms_ = interp_.appeler({CHEMIN, "cget", "-insertofftime"}).valeur_ou("300");
+    activite_ = std::make_unique<tk::Activite>([this] { saisie(); });
+    saisie();
+}
+
+Ecran::~Ecran() {
+    activite_.reset();
+    systeme::annuler_et_oublier(planificateur_, repos_job_);
+}
+
+void Ecran::saisie() {
+    derniere_saisie_ = horloge_.monotone();
+    if (!clignote_) {
+        clignote_ = true;
+        // Tk starts the blinking again, the cursor lit first. The field
+        // may be gone already, while the window closes.
+        static_cast<void>(interp_.appeler({CHEMIN, "configure", "-insertofftime", eteint_ms_}));
+    }
+    if (!repos_job_) planifier_repos(REPOS_MS / 1000.0);
+}
+
+void Ecran::planifier_repos(double delai_s) {
+    repos_job_ = planificateur_.planifier(static_cast<int>(std::ceil(delai_s * 1000)), [this] {
+        repos_job_.reset();
+        echeance_repos();
+    });
+}
+
+void Ecran::echeance_repos() {
+    const double reste = derniere_saisie_ + REPOS_MS / 1000.0 - horloge_.monotone();
+    if (reste > 0) {
+        planifier_repos(reste);
+        return;
+    }
+    // With no time off, Tk shows the cursor steadily and sets no timer.
+    clignote_ = false;
+    static_cast<void>(interp_.appeler({CHEMIN, "configure", "-insertofftime", 0}));
 }
 
 std::string Ecran::valider(const std::vector<std::string>& args) {

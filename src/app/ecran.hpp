@@ -2,6 +2,8 @@
 // feature reads and writes, with its three looks.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,9 @@
 #include "look/disposition.hpp"
 #include "look/palette.hpp"
 #include "sound/sons.hpp"
+#include "systeme/horloge.hpp"
+#include "systeme/planificateur.hpp"
+#include "tk/activite.hpp"
 #include "tk/interp.hpp"
 #include "widgets/echelle.hpp"
 #include "widgets/focus.hpp"
@@ -25,6 +30,10 @@ namespace app {
 // paste) are each decided once by the field's rule (`core::decider`) and
 // made here with as few of the entry's commands as they need; every other
 // binding is the entry class's own.
+//
+// Its cursor blinks, as Tk's entries do, until the user has left the
+// program alone for REPOS_MS: no key, no click, no change of focus. It then
+// stays lit, without a timer, until the next of them, as GTK's fields do.
 class Ecran final : public core::Champ {
 public:
     static constexpr const char* CHEMIN = ".ecran";
@@ -35,12 +44,18 @@ public:
     // focus it keeps Tk's light grey, as the field always had.
     static constexpr int EPAISSEUR_ANNEAU = widgets::EPAISSEUR_FOCUS;
     static constexpr const char* COULEUR_ANNEAU_FOCUS = look::FOCUS;
+    // How long the cursor blinks after the user's last input.
+    static constexpr int REPOS_MS = 10000;
 
-    Ecran(const tk::Interp& interp, sound::Sons& sons, widgets::Echelle echelle = {})
-        : interp_(interp), sons_(sons), echelle_(echelle) {}
+    Ecran(const tk::Interp& interp, sound::Sons& sons, systeme::Planificateur& planificateur,
+          const systeme::Horloge& horloge, widgets::Echelle echelle = {})
+        : interp_(interp), sons_(sons), planificateur_(planificateur), horloge_(horloge), echelle_(echelle) {}
+    Ecran(const Ecran&) = delete;
+    Ecran& operator=(const Ecran&) = delete;
+    ~Ecran() override;
 
-    // Creates the entry, places it on the grid, and sets its check and its
-    // bindings.
+    // Creates the entry, places it on the grid, and sets its check, its
+    // bindings and the cursor's rest.
     void creer();
 
     // The entry's own operations. Every change made here is one write by
@@ -96,9 +111,28 @@ private:
     void appliquer(Aspect aspect);
     void montrer_fin();
 
+    // The user's input: the cursor blinks again if it rested, and rests
+    // REPOS_MS from now. Only a time is noted on most keys: the one
+    // pending timer, set for the first input, moves its deadline itself
+    // when it falls due.
+    void saisie();
+    void planifier_repos(double delai_s);
+    // The timer has fallen due: the cursor rests, or the timer is set
+    // again for what is left of the delay.
+    void echeance_repos();
+
     const tk::Interp& interp_;
     sound::Sons& sons_;
+    systeme::Planificateur& planificateur_;
+    const systeme::Horloge& horloge_;
     widgets::Echelle echelle_;
+    // The cursor's time off while it blinks, the entry's own (Tk's
+    // default); 0 while it rests.
+    std::string eteint_ms_;
+    bool clignote_ = true;
+    double derniere_saisie_ = 0;  // on the clock that never jumps
+    std::optional<systeme::Job> repos_job_;
+    std::unique_ptr<tk::Activite> activite_;
 };
 
 }  // namespace app

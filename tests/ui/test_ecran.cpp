@@ -308,3 +308,65 @@ TEST_F(AppTest, LaToucheInsertTapeLaSelectionX) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cursor blinks as Tk's entries do until the user leaves the program
+// alone for REPOS_MS: then it stays lit. A key, a click or a change of
+// focus, anywhere in the window, makes it blink again for REPOS_MS more;
+// nothing else does.
+TEST_F(AppTest, LeCurseurSeReposeSansSaisie) {
+    demarrer();
+    const std::string clignote = option_ecran("-insertofftime");
+    const std::string allume = option_ecran("-insertontime");
+    ASSERT_NE(clignote, "0");
+    planificateur_->avancer(app::Ecran::REPOS_MS - 1);
+    EXPECT_EQ(option_ecran("-insertofftime"), clignote);
+    planificateur_->avancer(1);
+    EXPECT_EQ(option_ecran("-insertofftime"), "0");
+    EXPECT_EQ(option_ecran("-insertontime"), allume);
+
+    struct Cas {
+        const char* nom;
+        std::function<void()> saisir;
+    };
+    const Cas cas[] = {
+        {"touche", [&] { touche("Shift_L"); }},
+        {"clic dans l'écran", [&] { clic(".ecran", 5, 5); }},
+        {"clic hors de l'écran", [&] { tcl({"event", "generate", ".label_date", "<ButtonPress-3>"}); }},
+        {"focus", [&] { tcl({"event", "generate", ".ecran", "<FocusIn>"}); }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        c.saisir();
+        update();
+        EXPECT_EQ(option_ecran("-insertofftime"), clignote);
+        planificateur_->avancer(app::Ecran::REPOS_MS - 1);
+        EXPECT_EQ(option_ecran("-insertofftime"), clignote);
+        planificateur_->avancer(1);
+        EXPECT_EQ(option_ecran("-insertofftime"), "0");
+    }
+    // The pointer's moves and the program's own writes leave it at rest.
+    tcl({"event", "generate", ".ecran", "<Motion>", "-x", 5, "-y", 5});
+    calculatrice().ajouter("7");
+    update();
+    EXPECT_EQ(option_ecran("-insertofftime"), "0");
+}
+
+TEST_F(AppTest, LeReposSuitLaDerniereSaisie) {
+    demarrer();
+    const std::size_t en_attente = planificateur_->en_attente();
+    // A key every 100 ms for 5 s: still the one timer, which the last key
+    // puts off.
+    for (int i = 0; i < 50; ++i) {
+        planificateur_->avancer(100);
+        touche("Shift_L");
+    }
+    EXPECT_EQ(planificateur_->en_attente(), en_attente);
+    planificateur_->avancer(app::Ecran::REPOS_MS - 1);
+    EXPECT_NE(option_ecran("-insertofftime"), "0");
+    planificateur_->avancer(1);
+    EXPECT_EQ(option_ecran("-insertofftime"), "0");
+}
+
+}  // namespace
