@@ -206,6 +206,10 @@ TEST_F(ReveilTest, TitrePoseAChaqueChangementSeulement) {
     tcl({"trace", "add", "execution", "wm", "enter", "compter_titre"});
     ecran().remplacer("7.30");
     presser(bouton());
+    // `at` runs for real, followed on the virtual timers: its end first.
+    ASSERT_TRUE(test::faire_tourner(*planificateur_, [&] {
+        return planificateur_->en_attente(timekeeping::AtSysteme::PERIODE_MS) > 0;
+    }));
     planificateur_->avancer(10'000);
     horloge_.heure = {7, 30, 0, 5, 1};
     planificateur_->avancer(1000);
