@@ -69,7 +69,8 @@ contenu=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for f in bin/vornicelle share/vornicelle/vornicelle.wav share/vornicelle/alarme.wav \
          share/applications/vornicelle.desktop share/metainfo/org.example.Vornicelle.metainfo.xml \
          share/icons/hicolor/scalable/apps/vornicelle.svg share/icons/hicolor/48x48/apps/vornicelle.png \
-         share/man/man1/vornicelle.1.gz share/doc/vornicelle/copyright share/doc/vornicelle/changelog.gz; do
+         share/man/man1/vornicelle.1.gz share/man/fr/man1/vornicelle.1.gz \
+         share/doc/vornicelle/copyright share/doc/vornicelle/changelog.gz share/doc/vornicelle/NEWS.gz; do
     grep -qx "\./usr/$f" <<<"$contenu" || echouer "le paquet ne contient pas /usr/$f"
 done
 ! grep -q '^\./usr/local' <<<"$contenu" || echouer "le paquet installe sous /usr/local"
@@ -119,6 +120,8 @@ chmod 644 "$deb"
 "${APT[@]}" install "$deb" >"$DOSSIER/apt.txt" 2>&1 || echouer "apt-get install: $(tail -n 30 "$DOSSIER/apt.txt")"
 [ "$(command -v vornicelle)" = /usr/bin/vornicelle ] || echouer "vornicelle n'est pas dans /usr/bin"
 [ "$(man -w vornicelle)" = /usr/share/man/man1/vornicelle.1.gz ] || echouer "man -w: $(man -w vornicelle 2>&1)"
+[ "$(man -L fr -w vornicelle)" = /usr/share/man/fr/man1/vornicelle.1.gz ] ||
+    echouer "man -L fr -w: $(man -L fr -w vornicelle 2>&1)"
 
 verifier_clic_installe /usr/bin/vornicelle /usr/share/vornicelle/vornicelle.wav /usr/libexec/vornicelle/vornicelle-son
 
