@@ -32,6 +32,9 @@ TESTS=(
   xvfb xauth xdotool xclip tk x11-utils x11-xserver-utils x11-xkb-utils desktop-file-utils appstream libxml2-utils man-db groff-base mandoc
   # the wall clock set forward and back under the running program
   faketime
+  # a window manager that reparents the window into a frame (Weston, for the
+  # same test under Xwayland, is optional: scripts/machine_neuve.sh --weston)
+  openbox
   # the Debian package (dpkg-buildpackage, dh, lintian), its icon and the screenshot
   dpkg-dev debhelper lintian librsvg2-bin imagemagick
   # a screen reader's view: a D-Bus session, the accessibility bus, pyatspi
@@ -51,7 +54,7 @@ TK9=(tcl9.0-dev tk9.0-dev libtommath-dev zlib1g-dev)
 MODULES_TK9=(tcl9.0 tk9.0)
 OUTILS_LANCER=(cmake make cc c++ pkg-config gzip play at aplay xdg-open)
 OUTILS_TESTS=(Xvfb xauth xdotool xclip setxkbmap xmodmap setpriv wish xrdb xwininfo desktop-file-validate appstreamcli xmllint
-  man groff mandoc rsvg-convert import identify clang clang++ atq atrm faketime
+  man groff mandoc rsvg-convert import identify clang clang++ atq atrm faketime openbox
   dpkg-buildpackage dpkg-deb dh lintian dbus-run-session gdbus /usr/libexec/at-spi-bus-launcher)
 
 mode=tout

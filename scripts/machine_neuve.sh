@@ -13,11 +13,16 @@
 # packages), started, and purged with what it pulled in, and must leave no
 # package and no file behind.
 #
-#   scripts/machine_neuve.sh [--rapide] [--tk9] [--garder] [VERSION] [DOSSIER]
+#   scripts/machine_neuve.sh [--rapide] [--tk9] [--weston] [--garder] [VERSION] [DOSSIER]
 #     VERSION   bookworm (Debian 12) or trixie (Debian 13, the default)
 #     --rapide  test.sh --rapide (the normal build only) instead of the full run
 #     --tk9     run.sh --tk9 and test.sh --tk9 (Tcl/Tk 9.0; trixie only), and
 #               no package steps (the package is built on 8.6)
+#     --weston  after test.sh, Weston and Xwayland installed in the root and the
+#               program run under them (Weston nested in the test's Xvfb, the
+#               pointer and clicks sent to Weston's window): a calculation, the
+#               tooltip shown once without flicker, the close question
+#               (the e2e_test_bureau_weston test, which test.sh skips without Weston)
 #     --garder  keep the two roots (several GB) after the run
 #     DOSSIER   where the roots and the logs go (default: a new /var/tmp/vornicelle-neuve-*)
 #
@@ -28,12 +33,14 @@ racine=$(cd "$(dirname "$0")/.." && pwd)
 rapide=0
 garder=0
 tk9=0
+weston=0
 version=trixie
-usage() { echo "usage : $0 [--rapide] [--tk9] [--garder] [bookworm|trixie] [DOSSIER]" >&2; exit 2; }
+usage() { echo "usage : $0 [--rapide] [--tk9] [--weston] [--garder] [bookworm|trixie] [DOSSIER]" >&2; exit 2; }
 while [ $# -gt 0 ]; do
   case "$1" in
     --rapide) rapide=1 ;;
     --tk9) tk9=1 ;;
+    --weston) weston=1 ;;
     --garder) garder=1 ;;
     bookworm | trixie) version=$1 ;;
     -*) usage ;;
@@ -224,6 +231,22 @@ total=$(tail -n 1 "$journaux/test.log")
 etape "test.sh : « $total », statut $statut, après $((SECONDS - t)) s"
 [ "$statut" -eq 0 ] || echouer "scripts/test.sh (journal : $journaux/test.log)"
 grep -Eq '^Total: [0-9]+ passed, 0 failed, [0-9]+ skipped$' <<<"$total" || echouer "dernière ligne inattendue"
+
+# 2b. Under Weston through Xwayland (--weston), in the tests' build.
+if [ $weston -eq 1 ]; then
+  etape "apt-get install weston xwayland, puis e2e_test_bureau_weston (en $UTILISATEUR)"
+  chroot "$R" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends weston xwayland \
+    >"$journaux/weston-apt.log" 2>&1 || { tail -n 20 "$journaux/weston-apt.log" >&2; echouer "apt-get install weston xwayland"; }
+  construction=build-test
+  [ $tk9 -eq 0 ] || construction=build-test-tk9
+  statut=0
+  en_utilisateur "$R" "cd ~/vornicelle && ctest --test-dir $construction -R '^e2e_test_bureau_weston\$' -V" \
+    >"$journaux/weston.log" 2>&1 || statut=$?
+  grep -E '^[0-9]+: (ok|ÉCHEC)' "$journaux/weston.log" | sed 's/^/  /' || true
+  [ "$statut" -eq 0 ] && grep -q '^100% tests passed, 0 tests failed out of 1$' "$journaux/weston.log" &&
+    ! grep -q 'Skipped' "$journaux/weston.log" || echouer "sous Weston (journal : $journaux/weston.log)"
+  etape "Weston $(chroot "$R" dpkg-query -W -f='${Version}' weston), Xwayland $(chroot "$R" dpkg-query -W -f='${Version}' xwayland) : passé"
+fi
 if [ $tk9 -eq 1 ]; then
   etape "machine neuve ($version, Tcl/Tk 9.0) : tout est passé (journaux : $journaux)"
   exit 0

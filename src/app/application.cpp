@@ -6,6 +6,7 @@
 #include "look/disposition.hpp"
 #include "look/palette.hpp"
 #include "look/polices.hpp"
+#include "systeme/bureau.hpp"
 #include "tk/polices_retenues.hpp"
 #include "widgets/focus.hpp"
 
@@ -26,13 +27,20 @@ Application::~Application() {
     if (date_job_) services_.planificateur.annuler(*date_job_);
 }
 
-void Application::installer_icone() {
-    std::string chemin = services_.home + "/vornicelle/vornicelle.png";
+tk::Resultat Application::icone(const std::string& chemin) {
     tk::Resultat image = interp_.appeler({"image", "create", "photo", "-file", chemin});
-    tk::Resultat r = image ? interp_.appeler({"wm", "iconphoto", ".", "-default", *image}) : image;
+    return image ? interp_.appeler({"wm", "iconphoto", ".", "-default", *image}) : image;
+}
+
+void Application::installer_icone() {
+    tk::Resultat r = icone(services_.home + "/vornicelle/vornicelle.png");
     if (!r) {
         std::printf("Erreur icône : %s\n", r.raison().c_str());
         std::fflush(stdout);
+        // The installed one, so that the window list and the window
+        // switcher show the program's icon all the same. Its failure adds
+        // nothing to the line above.
+        if (!services_.icone_installee.empty()) static_cast<void>(icone(services_.icone_installee));
     }
 }
 
@@ -43,6 +51,10 @@ void Application::demarrer() {
     const tk::PolicesRetenues polices_par_defaut(interp_);
     // The main window, its title, icon, background and fixed size.
     interp_.faire({"wm", "title", ".", nom_appli});
+    // The machine's name and, with it, our process number (Tk sets both
+    // together, _NET_WM_PID and WM_CLIENT_MACHINE), by which a desktop finds
+    // the process of a window that no longer answers.
+    if (auto machine = systeme::nom_machine()) interp_.faire({"wm", "client", ".", *machine});
     touches_fonction_.creer_unite();  // `unite_choisie`, holding "Degrés"
     installer_icone();
     interp_.faire({".", "configure", "-bg", look::FOND});

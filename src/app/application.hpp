@@ -38,6 +38,7 @@ struct Services {
     std::string home;       // the user's home directory
     std::string fichier_reveil;  // the alarm's state file
     sound::Ressources donnees;     // where the packaged data files are found
+    std::string icone_installee = {};  // the icon the package installs; empty: none
     Question question = {};  // the close question while an alarm is armed; empty: Tk's own box
 };
 
@@ -75,6 +76,8 @@ protected:
 
 private:
     void installer_icone();
+    // Reads the PNG at `chemin` and makes it the default icon.
+    tk::Resultat icone(const std::string& chemin);
 
     const tk::Interp& interp_;
     Services services_;

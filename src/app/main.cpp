@@ -3,15 +3,18 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/application.hpp"
 #include "sound/relais.hpp"
+#include "systeme/bureau.hpp"
 #include "systeme/cache_compose.hpp"
 #include "systeme/fichiers.hpp"
 #include "systeme/signaler.hpp"
+#include "tk/bureau.hpp"
 #include "tk/minuterie.hpp"
 #include "tk/session.hpp"
 
@@ -50,6 +53,17 @@ std::optional<int> repondre_arguments(int argc, char** argv) {
     return 0;
 }
 
+// The icon that the package installs (hicolor, 48 x 48), found from the
+// program's own folder as installed; in the build tree, the copy that the
+// build puts in the same place. Empty when there is none.
+std::string icone_installee() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path icone = fs::read_symlink("/proc/self/exe", ec).parent_path() / VORNICELLE_ICONE_RELATIF;
+    if (ec || !fs::is_regular_file(icone, ec)) return {};
+    return icone.lexically_normal().string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +73,10 @@ int main(int argc, char** argv) {
     // write. Our children get the default back (systeme::lancer).
     std::signal(SIGXFSZ, SIG_IGN);
     if (std::optional<int> statut = repondre_arguments(argc, argv)) return *statut;
+    // A launcher's startup-notification id is ours alone: taken out of the
+    // environment before any child is started (the sound players' helper,
+    // the browser), ended once the window shows.
+    const std::optional<std::string> id_demarrage = systeme::prendre_variable(systeme::ID_DEMARRAGE);
     // The sound players' helper, started once, so that a key press only
     // hands it a message.
     auto relais = sound::Relais::demarrer();
@@ -81,9 +99,10 @@ int main(int argc, char** argv) {
     // resource directory, decided afresh at every lookup.
     const sound::Ressources donnees{};
     sound::LecteurPlay sons(minuterie, relais.get(), donnees);
-    app::Application application(interp,
-                                 {horloge, minuterie, sons, enfants, systeme::dossier_personnel().value_or("."), timekeeping::REVEIL_FILE, donnees});
+    app::Application application(interp, {horloge, minuterie, sons, enfants, systeme::dossier_personnel().value_or("."),
+                                           timekeeping::REVEIL_FILE, donnees, icone_installee()});
     application.demarrer();
+    if (id_demarrage) tk::finir_demarrage(interp, *id_demarrage);
     session.boucle();
     return 0;
 }

@@ -19,8 +19,15 @@ public:
     static void attacher(const tk::Interp& interp, const std::string& widget, std::string text,
                          Echelle echelle = {});
 
-    // Shows the popup unless it is shown already.
-    void show();
+    // Where the pointer came in: in the widget (x, y), as <Enter>'s %x %y
+    // give it, and on the screen (x_ecran, y_ecran), as %X %Y give it.
+    struct Pointeur {
+        long x, y, x_ecran, y_ecran;
+    };
+
+    // Shows the popup unless it is shown already. Placed from the pointer's
+    // position when given, else from Tk's idea of where the widget is.
+    void show(std::optional<Pointeur> pointeur = std::nullopt);
     // Removes the popup if it is shown.
     void hide();
 

@@ -51,7 +51,7 @@ sortie=$(desktop-file-validate "$bureau" 2>&1) && [ -z "$sortie" ] ||
 for ligne in Exec=vornicelle Icon=vornicelle Terminal=false Categories=Utility\;Calculator\;; do
     grep -qx "$ligne" "$bureau" || echouer "$ligne absent de l'entrée de bureau"
 done
-grep -q '^Comment=.*é' "$bureau" || echouer "le commentaire n'est pas en français"
+grep -q '^Comment\[fr\]=.*é' "$bureau" || echouer "le commentaire n'a pas sa traduction française"
 
 # Metainfo: valid without the network, launching the installed entry.
 meta="$PREFIXE/share/metainfo/org.example.Vornicelle.metainfo.xml"

@@ -2,6 +2,7 @@
 // and that nothing is left behind by widgets that come and go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -81,6 +82,46 @@ TEST_F(TooltipTest, PopupJusteSousLeControle) {
     update();
     EXPECT_EQ(entier({"winfo", "rootx", popup}), x);
     EXPECT_EQ(entier({"winfo", "rooty", popup}), y);
+}
+
+TEST_F(TooltipTest, PlaceeDApresLePointeurPasSousLui) {
+    // The server's position comes with the pointer (%X %Y); Tk's own idea
+    // of where the widget is may be wrong (under Xwayland, Weston's window
+    // manager has Tk place the window 27 pixels too high). The popup goes
+    // below the widget where the server has it, and never under the pointer.
+    struct Cas {
+        const char* nom;
+        int decalage_x, decalage_y;  // the server's place less Tk's
+        int x, y;                    // the pointer in the widget
+        int hauteur;                 // the widget's
+    };
+    const Cas cas[] = {
+        {"Tk juste", 0, 0, 10, 5, 40},
+        {"Tk 27 px trop haut", 6, 27, 10, 5, 40},
+        {"Tk 27 px trop bas", 0, -27, 59, 39, 40},
+        {"pointeur plus bas que le décalage", 0, 0, 30, 45, 50},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::string w = interp_->nouveau_chemin(".", "cible");
+        tcl({"frame", w, "-width", 60, "-height", c.hauteur});
+        tcl({"grid", w, "-padx", 17, "-pady", 23});
+        widgets::Tooltip::attacher(*interp_, w, " Chronomètre ");
+        update();
+        const int gauche = entier({"winfo", "rootx", w}) + c.decalage_x;
+        const int haut = entier({"winfo", "rooty", w}) + c.decalage_y;
+        const int X = gauche + c.x, Y = haut + c.y;
+        tcl({"event", "generate", w, "<Enter>", "-x", c.x, "-y", c.y, "-rootx", X, "-rooty", Y});
+        update();
+        auto p = popups(w);
+        ASSERT_EQ(p.size(), 1u);
+        const int px = entier({"winfo", "rootx", p[0]}), py = entier({"winfo", "rooty", p[0]});
+        EXPECT_EQ(px, gauche + 1);
+        EXPECT_EQ(py, std::max(haut + 40, Y + 1));
+        EXPECT_GT(py, Y) << "sous le pointeur";
+        tcl({"destroy", w});
+        update();
+    }
 }
 
 TEST_F(TooltipTest, DecalagesEtBordureALEchelle) {
