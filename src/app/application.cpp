@@ -49,6 +49,8 @@ void Application::demarrer() {
     interp_.faire({"wm", "resizable", ".", 0, 0});
 
     ecran_.creer();
+    // Its alerts are spoken by screen readers whatever has the focus.
+    ecran_.quand_alerte = [this](std::string_view texte) { modele_.alerte(Ecran::CHEMIN, std::string(texte)); };
     reveil_.charger_reveil();
     minuteur_.charger_minuteur();
 

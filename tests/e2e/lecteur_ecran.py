@@ -44,8 +44,12 @@ pomper(15, lambda: application() is not None)
 appli = application()
 if appli is None:
     echouer("le programme n'est pas sur le bus d'accessibilité")
-if appli.childCount != 1:
-    echouer(f"{appli.childCount} fenêtres")
+# One window, and beside it the notification by which the alerts reach the
+# readers that predate announcements, hidden.
+if appli.childCount != 2 or appli[1].getRole() != pyatspi.ROLE_NOTIFICATION:
+    echouer(f"enfants de l'application : {[c.getRoleName() for c in appli]}")
+if appli[1].getState().contains(pyatspi.STATE_SHOWING):
+    echouer("la notification est montrée au démarrage")
 fenetre = appli[0]
 if fenetre.getRole() != pyatspi.ROLE_FRAME or not fenetre.name.startswith("Vornicelle "):
     echouer(f"fenêtre : rôle {fenetre.getRoleName()}, nom « {fenetre.name} »")
