@@ -188,6 +188,7 @@ Accessibilite::~Accessibilite() {
     modele_.quand_titre_change = {};
     modele_.quand_alerte = {};
     modele_.quand_question_change = {};
+    modele_.quand_lecture = {};
     frappes_.reset();
     interrupteur_.reset();
     pont_.reset();
@@ -240,6 +241,7 @@ void Accessibilite::suivre_la_fenetre() {
     modele_.quand_controles_changent = [this] { pont_->controles_changes(); };
     modele_.quand_titre_change = [this] { pont_->titre_change(); };
     modele_.quand_alerte = [this](const std::string& chemin, const std::string& texte) { pont_->alerte(chemin, texte); };
+    modele_.quand_lecture = [this](const std::string& chemin) { pont_->lecture(chemin); };
     // The question's window exists only once Tk has built it, which its
     // first focus tells.
     modele_.quand_question_change = [this] { pont_->question_change(); };

@@ -30,6 +30,10 @@ void Modele::alerte(const std::string& chemin, const std::string& texte) {
     if (quand_alerte) quand_alerte(chemin, texte);
 }
 
+void Modele::lecture(const std::string& chemin) {
+    if (quand_lecture) quand_lecture(chemin);
+}
+
 void Modele::ouvrir_question(Question question) {
     question_ = std::move(question);
     if (quand_question_change) quand_question_change();

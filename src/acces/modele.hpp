@@ -38,6 +38,8 @@ public:
     void titre_change();
     // The program wrote an alert into control `chemin`.
     void alerte(const std::string& chemin, const std::string& texte);
+    // The program wrote a clock's reading into control `chemin`.
+    void lecture(const std::string& chemin);
     // A question opens over the window, until `fermer_question`.
     void ouvrir_question(Question question);
     void fermer_question();
@@ -51,6 +53,7 @@ public:
     std::function<void()> quand_controles_changent;
     std::function<void()> quand_titre_change;
     std::function<void(const std::string& chemin, const std::string& texte)> quand_alerte;
+    std::function<void(const std::string& chemin)> quand_lecture;
     std::function<void()> quand_question_change;
 
 private:

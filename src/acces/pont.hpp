@@ -121,6 +121,9 @@ public:
     // An alert the program writes into control `chemin` (a countdown's end,
     // an alarm's ring): to be spoken whatever has the focus.
     virtual void alerte(const std::string& chemin, const std::string& texte) = 0;
+    // A clock's reading written into control `chemin` (the stopwatch's,
+    // the countdown's): not a reply to anything, never announced.
+    virtual void lecture(const std::string& chemin) = 0;
     // A question opened or closed.
     virtual void question_change() = 0;
 };

@@ -75,8 +75,9 @@ public:
 
     void ecrire(Aspect aspect, std::string_view texte) override;
     // Told of every write in the alert look (a countdown's end, an
-    // alarm's ring), once written.
-    std::function<void(std::string_view texte)> quand_alerte;
+    // alarm's ring) and in the timing look (a clock's reading), once
+    // written.
+    std::function<void(Aspect aspect, std::string_view texte)> quand_ecrit;
 
 private:
     // The entry's check: `args` are Tk's %d (1 for an insert) and %S (the

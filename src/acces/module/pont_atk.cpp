@@ -128,6 +128,7 @@ public:
     void coche_change() override;
     bool touche(const acces::Touche& touche) override;
     void alerte(const std::string& chemin, const std::string& texte) override;
+    void lecture(const std::string& chemin) override;
     void question_change() override;
 
     // Every announcement, ours or another's, as it is sent.
@@ -810,6 +811,10 @@ void PontAtk::alerte(const std::string& chemin, const std::string& texte) {
         apres();
     });
 }
+
+// A reading written in a press (a countdown's first, at its start) is no
+// reply: the check that would announce it goes.
+void PontAtk::lecture(const std::string&) { verification_.reset(); }
 
 void PontAtk::annonce_emise(const std::string& texte) {
     derniere_annonce_ = texte;
