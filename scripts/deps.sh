@@ -20,6 +20,8 @@ LANCER=(
   # the accessibility modules: the switch's watch (libdbus), the bridge (ATK,
   # Debian's AT-SPI adaptor, GLib)
   libdbus-1-dev libatk1.0-dev libatk-bridge2.0-dev libglib2.0-dev
+  # the bridge asks the accessibility registry which events readers hear
+  libatspi2.0-dev
   # what the program runs and shows
   tk8.6 sox at alsa-utils xdg-utils fonts-dejavu-core fonts-dejavu-extra fonts-symbola fonts-liberation2
 )
@@ -40,11 +42,14 @@ TESTS=(
   # a screen reader's view: a D-Bus session, the accessibility bus, pyatspi
   # (gdbus turns the desktop's accessibility switch on)
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin
+  # the real screen reader, speaking through speech-dispatcher's espeak-ng
+  # module, under a window manager (tests/e2e/test_orca.sh)
+  orca speech-dispatcher python3-speechd speech-dispatcher-espeak-ng
 )
 
 # What the build asks pkg-config for, and the programs that the build, the
 # program and the tests call: checked after installing.
-MODULES_LANCER=(gmp gmpxx mpfr icu-uc tcl tcl8.6 tk8.6 x11 xft fontconfig dbus-1 atk atk-bridge-2.0)
+MODULES_LANCER=(gmp gmpxx mpfr icu-uc tcl tcl8.6 tk8.6 x11 xft fontconfig dbus-1 atk atk-bridge-2.0 atspi-2)
 MODULES_TESTS=(gtest benchmark xdamage)
 # Tcl/Tk 9.0, beside 8.6 (the build takes one of them, VORNICELLE_TK).
 # tcl9.0.pc requires libtommath and zlib (Requires.private, which pkg-config
@@ -54,8 +59,9 @@ TK9=(tcl9.0-dev tk9.0-dev libtommath-dev zlib1g-dev)
 MODULES_TK9=(tcl9.0 tk9.0)
 OUTILS_LANCER=(cmake make cc c++ pkg-config gzip play at aplay xdg-open)
 OUTILS_TESTS=(Xvfb xauth xdotool xclip setxkbmap xmodmap setpriv wish xrdb xwininfo desktop-file-validate appstreamcli xmllint
-  man groff mandoc rsvg-convert import identify clang clang++ atq atrm faketime openbox
-  dpkg-buildpackage dpkg-deb dh lintian dbus-run-session gdbus /usr/libexec/at-spi-bus-launcher)
+  man groff mandoc rsvg-convert import identify clang clang++ atq atrm faketime
+  dpkg-buildpackage dpkg-deb dh lintian dbus-run-session gdbus /usr/libexec/at-spi-bus-launcher
+  orca speech-dispatcher openbox perl)
 
 mode=tout
 tk9=0

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tk/frappes.hpp"
 #include "tk/veille.hpp"
 
 #ifndef VORNICELLE_LIBEXECDIR_RELATIF
@@ -126,16 +127,28 @@ public:
         auto n = [&](const char* quoi) { return static_cast<int>(interp_.entier({"winfo", quoi, chemin}).value_or(0)); };
         return {n("rootx"), n("rooty"), n("width"), n("height")};
     }
+    // As a real click: nothing while a grab holds another window (the
+    // question's, over the main window).
     void activer(const std::string& chemin) override {
+        if (!atteignable(chemin)) return;
         minuterie_.planifier(0, [this, chemin] {
-            modele_.activer(chemin);
+            if (!atteignable(chemin)) return;
+            if (bouton_de_question(chemin))
+                interp_.faire({chemin, "invoke"});
+            else
+                modele_.activer(chemin);
             ++entrees_;
         });
+    }
+    std::optional<Question> question() override {
+        const std::optional<Question>& q = modele_.question();
+        if (!q || !interp_.existe(q->chemin)) return std::nullopt;
+        return q;
     }
     long entrees() override { return entrees_; }
     long entrees_ = 0;
     void donner_focus(const std::string& chemin) override {
-        if (interp_.existe(chemin)) interp_.faire({"focus", chemin});
+        if (interp_.existe(chemin) && atteignable(chemin)) interp_.faire({"focus", chemin});
     }
     void suivre(Pont& pont) override {
         if (quand_suivre) quand_suivre(pont);
@@ -149,6 +162,18 @@ public:
     }
 
 private:
+    bool atteignable(const std::string& chemin) const {
+        const std::string g = tk::texte(interp_.appeler({"grab", "current"}));
+        return g.empty() || g == "." || chemin == g || chemin.starts_with(g + ".");
+    }
+    bool bouton_de_question(const std::string& chemin) const {
+        const std::optional<Question>& q = modele_.question();
+        if (!q) return false;
+        for (const Controle& b : q->boutons)
+            if (b.chemin == chemin) return interp_.existe(chemin);
+        return false;
+    }
+
     const tk::Interp& interp_;
     Modele& modele_;
     systeme::Planificateur& minuterie_;
@@ -161,6 +186,10 @@ Accessibilite::~Accessibilite() {
     systeme::annuler_et_oublier(minuterie_, plus_tard_);
     modele_.quand_controles_changent = {};
     modele_.quand_titre_change = {};
+    modele_.quand_alerte = {};
+    modele_.quand_question_change = {};
+    modele_.quand_lecture = {};
+    frappes_.reset();
     interrupteur_.reset();
     pont_.reset();
 }
@@ -211,8 +240,20 @@ void Accessibilite::suivre_la_fenetre() {
     suivie_ = true;
     modele_.quand_controles_changent = [this] { pont_->controles_changes(); };
     modele_.quand_titre_change = [this] { pont_->titre_change(); };
+    modele_.quand_alerte = [this](const std::string& chemin, const std::string& texte) { pont_->alerte(chemin, texte); };
+    modele_.quand_lecture = [this](const std::string& chemin) { pont_->lecture(chemin); };
+    // The question's window exists only once Tk has built it, which its
+    // first focus tells.
+    modele_.quand_question_change = [this] { pont_->question_change(); };
+    // Every key goes to the screen readers first.
+    frappes_ = std::make_unique<tk::Frappes>([this](const tk::Frappe& f) {
+        return pont_->touche({f.appui, f.etat, f.keysym, f.code, f.texte, f.temps});
+    });
     // Every change of the focus within the window, and its loss.
-    const std::string focus = interp_.commande_de(".", [this](const auto&) { pont_->focus_change(); });
+    const std::string focus = interp_.commande_de(".", [this](const auto&) {
+        pont_->question_change();
+        pont_->focus_change();
+    });
     interp_.faire({"bind", "all", "<FocusIn>", "+" + focus});
     interp_.faire({"bind", "all", "<FocusOut>", "+" + focus});
     // After every key press and click: the bindings of "all" come last.

@@ -15,6 +15,10 @@
 #include "systeme/planificateur.hpp"
 #include "tk/interp.hpp"
 
+namespace tk {
+class Frappes;
+}
+
 namespace acces {
 
 // The session bus's D-Bus address, as the environment names it (its
@@ -48,6 +52,7 @@ private:
     std::unique_ptr<Interrupteur> interrupteur_;
     std::unique_ptr<HoteTk> hote_;
     std::unique_ptr<Pont> pont_;
+    std::unique_ptr<tk::Frappes> frappes_;  // the keys, to the screen readers first
     bool suivie_ = false;  // the window's changes go to the bridge
 };
 

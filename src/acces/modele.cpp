@@ -26,6 +26,25 @@ void Modele::titre_change() {
     if (quand_titre_change) quand_titre_change();
 }
 
+void Modele::alerte(const std::string& chemin, const std::string& texte) {
+    if (quand_alerte) quand_alerte(chemin, texte);
+}
+
+void Modele::lecture(const std::string& chemin) {
+    if (quand_lecture) quand_lecture(chemin);
+}
+
+void Modele::ouvrir_question(Question question) {
+    question_ = std::move(question);
+    if (quand_question_change) quand_question_change();
+}
+
+void Modele::fermer_question() {
+    if (!question_) return;
+    question_.reset();
+    if (quand_question_change) quand_question_change();
+}
+
 std::vector<Controle> Modele::controles() const {
     std::vector<Controle> l;
     l.reserve(entrees_.size());

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -35,6 +36,14 @@ public:
     void declarer(Place place, Controle controle, std::function<void()> activer = {});
     // The window's title changed.
     void titre_change();
+    // The program wrote an alert into control `chemin`.
+    void alerte(const std::string& chemin, const std::string& texte);
+    // The program wrote a clock's reading into control `chemin`.
+    void lecture(const std::string& chemin);
+    // A question opens over the window, until `fermer_question`.
+    void ouvrir_question(Question question);
+    void fermer_question();
+    const std::optional<Question>& question() const { return question_; }
 
     std::vector<Controle> controles() const;
     // Runs the click of control `chemin`; false when it has none.
@@ -43,6 +52,9 @@ public:
     // Told of every change, once something listens.
     std::function<void()> quand_controles_changent;
     std::function<void()> quand_titre_change;
+    std::function<void(const std::string& chemin, const std::string& texte)> quand_alerte;
+    std::function<void(const std::string& chemin)> quand_lecture;
+    std::function<void()> quand_question_change;
 
 private:
     struct Entree {
@@ -50,6 +62,7 @@ private:
         std::function<void()> activer;
     };
     std::map<Place, Entree> entrees_;
+    std::optional<Question> question_;
 };
 
 }  // namespace acces

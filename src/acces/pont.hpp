@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,26 @@ struct Controle {
     Role role = Role::bouton;
     std::string nom;          // what a screen reader says for it
     std::string description;  // more about it: a tooltip's text
+};
+
+// A key as the window received it, before anything acted on it.
+struct Touche {
+    bool appui = true;         // a press; false for a release
+    unsigned etat = 0;         // X's modifier state
+    unsigned long keysym = 0;
+    unsigned code = 0;         // the hardware key code
+    std::string texte;         // the character typed, or the keysym's name
+    unsigned long temps = 0;   // ms
+};
+
+// A question the program asks in a window of its own, over the main one,
+// while it waits for the answer (the close question): its title, its
+// message, and its buttons, in order, as controls.
+struct Question {
+    std::string chemin;  // its window
+    std::string titre;
+    std::string message;
+    std::vector<Controle> boutons;
 };
 
 struct Boite {
@@ -70,6 +91,9 @@ public:
     // click would be.
     virtual void activer(const std::string& chemin) = 0;
     virtual void donner_focus(const std::string& chemin) = 0;
+    // The question open over the window, if any (its buttons are driven by
+    // activer and donner_focus too).
+    virtual std::optional<Question> question() = 0;
     // How many key presses, button releases and actions the window has
     // handled so far. Each is counted once handled: a write that one of
     // them made is followed by a step of this count, a clock's is not.
@@ -91,6 +115,17 @@ public:
     virtual void texte_change(const std::string& chemin) = 0;
     virtual void focus_change() = 0;
     virtual void coche_change() = 0;
+    // A key, before the window acts on it: true when a screen reader takes
+    // it (one of its own commands), and the window then ignores it.
+    virtual bool touche(const Touche& touche) = 0;
+    // An alert the program writes into control `chemin` (a countdown's end,
+    // an alarm's ring): to be spoken whatever has the focus.
+    virtual void alerte(const std::string& chemin, const std::string& texte) = 0;
+    // A clock's reading written into control `chemin` (the stopwatch's,
+    // the countdown's): not a reply to anything, never announced.
+    virtual void lecture(const std::string& chemin) = 0;
+    // A question opened or closed.
+    virtual void question_change() = 0;
 };
 
 // The bridge's one entry point: extern "C" Pont* vornicelle_acces_ouvrir(Hote*).

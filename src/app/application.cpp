@@ -61,6 +61,12 @@ void Application::demarrer() {
     interp_.faire({"wm", "resizable", ".", 0, 0});
 
     ecran_.creer();
+    // Its alerts are spoken by screen readers whatever has the focus; its
+    // clocks' readings never.
+    ecran_.quand_ecrit = [this](Ecran::Aspect aspect, std::string_view texte) {
+        if (aspect == Ecran::Aspect::alerte) modele_.alerte(Ecran::CHEMIN, std::string(texte));
+        if (aspect == Ecran::Aspect::chrono) modele_.lecture(Ecran::CHEMIN);
+    };
     reveil_.charger_reveil();
     minuteur_.charger_minuteur();
 

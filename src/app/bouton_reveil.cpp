@@ -9,12 +9,22 @@
 
 namespace app {
 
-bool question_oui_non(const tk::Interp& interp, const std::string& titre, const std::string& message) {
+bool question_oui_non(const tk::Interp& interp, const std::string& titre, const std::string& message,
+                      acces::Modele* modele) {
     // The interface is French: so are the box's buttons, from Tk's own
     // French message catalogue.
     interp.faire({"::msgcat::mclocale", "fr"});
+    // Tk builds the box in this window, with one button per answer named
+    // after it, and waits there for the answer.
+    if (modele) {
+        const std::string boite = ".__tk__messagebox";
+        modele->ouvrir_question({boite, titre, acces::texte_parle(message),
+                                 {{boite + ".yes", acces::Role::bouton, "Oui", {}},
+                                  {boite + ".no", acces::Role::bouton, "Non", {}}}});
+    }
     tk::Resultat r = interp.appeler({"tk_messageBox", "-type", "yesno", "-icon", "question", "-title", titre,
                                      "-message", message});
+    if (modele) modele->fermer_question();
     return r && *r == "yes";
 }
 
@@ -24,7 +34,7 @@ void BoutonReveil::titre(const std::string& titre) {
 }
 
 bool BoutonReveil::question(const std::string& titre, const std::string& message) {
-    return question_ ? question_(titre, message) : question_oui_non(interp_, titre, message);
+    return question_ ? question_(titre, message) : question_oui_non(interp_, titre, message, modele_);
 }
 
 void BoutonReveil::creer_bouton_reveil() {

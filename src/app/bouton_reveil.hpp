@@ -17,8 +17,10 @@ namespace app {
 using Question = std::function<bool(const std::string& titre, const std::string& message)>;
 
 // Tk's modal question box with the question icon and the buttons "Oui"
-// and "Non" (French whatever the user's locale).
-bool question_oui_non(const tk::Interp& interp, const std::string& titre, const std::string& message);
+// and "Non" (French whatever the user's locale), described to `modele`,
+// when given, for screen readers while it is open.
+bool question_oui_non(const tk::Interp& interp, const std::string& titre, const std::string& message,
+                      acces::Modele* modele = nullptr);
 
 class BoutonReveil final : public timekeeping::VueReveil {
 public:

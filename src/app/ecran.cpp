@@ -214,6 +214,7 @@ void Ecran::remplacer(std::string_view texte) {
 void Ecran::ecrire(Aspect a, std::string_view texte) {
     appliquer(a);
     remplacer(texte);
+    if (quand_ecrit) quand_ecrit(a, texte);
 }
 
 void Ecran::inserer_debut(std::string_view texte) {

@@ -2,6 +2,7 @@
 // feature reads and writes, with its three looks.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,10 @@ public:
     long longueur() const override;
 
     void ecrire(Aspect aspect, std::string_view texte) override;
+    // Told of every write in the alert look (a countdown's end, an
+    // alarm's ring) and in the timing look (a clock's reading), once
+    // written.
+    std::function<void(Aspect aspect, std::string_view texte)> quand_ecrit;
 
 private:
     // The entry's check: `args` are Tk's %d (1 for an insert) and %S (the

@@ -6,6 +6,7 @@
 #
 #   python3 lecteur_ecran.py
 # Prints "ok: ..." lines; exits 1 at the first failure.
+import os
 import subprocess
 import sys
 import time
@@ -44,8 +45,12 @@ pomper(15, lambda: application() is not None)
 appli = application()
 if appli is None:
     echouer("le programme n'est pas sur le bus d'accessibilité")
-if appli.childCount != 1:
-    echouer(f"{appli.childCount} fenêtres")
+# One window, and beside it the notification by which the alerts reach the
+# readers that predate announcements, hidden.
+if appli.childCount != 2 or appli[1].getRole() != pyatspi.ROLE_NOTIFICATION:
+    echouer(f"enfants de l'application : {[c.getRoleName() for c in appli]}")
+if appli[1].getState().contains(pyatspi.STATE_SHOWING):
+    echouer("la notification est montrée au démarrage")
 fenetre = appli[0]
 if fenetre.getRole() != pyatspi.ROLE_FRAME or not fenetre.name.startswith("Vornicelle "):
     echouer(f"fenêtre : rôle {fenetre.getRoleName()}, nom « {fenetre.name} »")
@@ -205,3 +210,91 @@ if not pomper(5, lambda: any(t == "object:state-changed:focused" and n == "Degr�
                              for t, n, d1, _, _ in evenements[debut:])):
     echouer(f"le focus revenu, Degrés ne l'annonce pas : {evenements[debut:]}")
 print("ok: le focus parti puis revenu, la fenêtre désactivée puis activée, Degrés annonce son focus")
+
+
+# A screen reader's key listener hears every key typed in the window,
+# presses and releases, before the window acts on them; a key it takes
+# (its own commands) never reaches the window.
+ecran.queryComponent().grabFocus()
+if not pomper(5, lambda: etats(ecran).contains(pyatspi.STATE_FOCUSED)):
+    echouer("l'écran ne reprend pas le focus")
+touches = []
+
+
+def entendre_touche(e):
+    touches.append((e.type, e.event_string))
+    return e.event_string == "9"  # taken
+
+
+pyatspi.Registry.registerKeystrokeListener(entendre_touche, mask=pyatspi.allModifiers(),
+                                           kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT),
+                                           synchronous=True, preemptive=True)
+pomper(0.5)
+avant = texte.getText(0, -1)
+subprocess.Popen(["xdotool", "type", "--delay", "100", "193"])
+appuis = lambda: [s for t, s in touches if t == pyatspi.KEY_PRESSED_EVENT]
+if not pomper(10, lambda: len(appuis()) >= 3 and texte.getText(0, -1).endswith("3")):
+    echouer(f"touches entendues : {touches}, écran « {texte.getText(0, -1)} »")
+if appuis() != ["1", "9", "3"] or len([t for t, _ in touches if t == pyatspi.KEY_RELEASED_EVENT]) < 3:
+    echouer(f"touches entendues : {touches}")
+if texte.getText(0, -1) not in (avant + "13", "13"):
+    echouer(f"1 9 3 tapés, 9 pris par le lecteur : l'écran montre « {texte.getText(0, -1)} »")
+pyatspi.Registry.deregisterKeystrokeListener(entendre_touche, mask=pyatspi.allModifiers(),
+                                             kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT))
+print(f"ok: 1 9 3 tapés, entendus par le lecteur ({len(touches)} appuis et relâchements), 9 pris par lui ;"
+      f" l'écran montre « {texte.getText(0, -1)} »")
+
+# The close question, with an alarm armed: an alert on the bus beside the
+# window, with its title, its message and its two buttons, the focus on
+# "Oui"; behind it, the window's actions do nothing, as real clicks do.
+subprocess.run(["xdotool", "key", "Escape"], check=True)
+heure = f"{(time.localtime().tm_hour + 2) % 24}.30"
+subprocess.run(["xdotool", "type", "--delay", "50", heure], check=True)
+if not pomper(5, lambda: texte.getText(0, -1) == heure):
+    echouer(f"écran « {texte.getText(0, -1)} » au lieu de « {heure} »")
+fenetre[14].queryAction().doAction(0)
+if not pomper(5, lambda: fenetre.name.startswith("Réveil à ")):
+    echouer(f"réveil armé : la fenêtre s'appelle « {fenetre.name} »")
+armee = fenetre.name
+debut = len(evenements)
+subprocess.run([os.environ["FERMER"], x_fenetre], check=True)
+if not pomper(10, lambda: appli.childCount == 3 and any(
+        t == "object:state-changed:focused" and n == "Oui" and d1 == 1 for t, n, d1, _, _ in evenements[debut:])):
+    echouer(f"la question n'apparaît pas : {[c.getRoleName() for c in appli]}, {evenements[debut:]}")
+question = appli[2]
+contenu = [(c.getRoleName(), c.name) for c in question]
+message = "Le réveil est réglé pour " + armee[len("Réveil à "):] + ". Voulez-vous quitter ?"
+if question.getRole() != pyatspi.ROLE_ALERT or question.name != "Réveil actif" or \
+        contenu != [("label", message), ("push button", "Oui"), ("push button", "Non")]:
+    echouer(f"question : {question.getRoleName()} « {question.name} », {contenu}")
+if not question.getState().contains(pyatspi.STATE_ACTIVE) or fenetre.getState().contains(pyatspi.STATE_ACTIVE):
+    echouer("la question ouverte, elle n'est pas la fenêtre active")
+if not pomper(5, lambda: depuis(debut, "window:activate", "Réveil actif")):
+    echouer(f"aucun window:activate pour la question : {evenements[debut:]}")
+for b in (question[1], question[2]):
+    a = b.queryAction()
+    if a.nActions != 1 or a.getName(0) != "click":
+        echouer(f"actions de « {b.name} » : {[a.getName(i) for i in range(a.nActions)]}")
+subprocess.run(["xdotool", "key", "Tab"], check=True)
+if not pomper(5, lambda: any(t == "object:state-changed:focused" and n == "Non" and d1 == 1
+                             for t, n, d1, _, _ in evenements[debut:])):
+    echouer(f"Tab dans la question : aucun focus sur Non : {evenements[debut:]}")
+print(f"ok: la question « {question.name} » sur le bus : « {message} », Oui puis Non avec le focus")
+
+avant = texte.getText(0, -1)
+enfants["7"].queryAction().doAction(0)
+fenetre[14].queryAction().doAction(0)
+pomper(1)
+if texte.getText(0, -1) != avant or fenetre.name != armee:
+    echouer(f"derrière la question : l'écran « {texte.getText(0, -1)} », la fenêtre « {fenetre.name} »")
+print("ok: derrière la question, « 7 » et « Réveil » ne font rien")
+
+question[2].queryAction().doAction(0)
+if not pomper(5, lambda: appli.childCount == 2):
+    echouer("Non : la question reste sur le bus")
+if fenetre.name != armee:
+    echouer(f"Non : la fenêtre s'appelle « {fenetre.name} »")
+fenetre[14].queryAction().doAction(0)
+if not pomper(5, lambda: not fenetre.name.startswith("Réveil à ")):
+    echouer("le réveil ne se désarme pas après la question")
+print("ok: Non par son action, la question quitte le bus, le réveil reste armé ; puis désarmé")

@@ -5,9 +5,12 @@
 // turns on the window's event loop, by watching its file descriptors.
 #include <atk-bridge.h>
 #include <atk/atk.h>
+#include <atspi/atspi.h>
+#include <dbus/dbus.h>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@ namespace {
 
 using acces::Controle;
 using acces::Hote;
+using acces::Question;
 using acces::Role;
 
 // ---- GLib's main context, run from the window's loop -----------------
@@ -96,6 +100,13 @@ constexpr int RACINE = -2;
 // How long after the adaptor's start the window says it is active.
 constexpr int ANNONCE_MS = 500;
 constexpr int FENETRE = -1;
+// The objects beside the window: the notification that speaks alerts to
+// the readers that predate announcements, and the question with its
+// message (rank 0) and its buttons (rank 1 on), while it is open.
+constexpr int NOTIFICATION = -3;
+constexpr int QUESTION = -4;
+constexpr int QUESTION_0 = -10;
+int rang_question(int index) { return index <= QUESTION_0 ? QUESTION_0 - index : -1; }
 struct Objet {
     AtkObject parent;
     int index;
@@ -115,6 +126,13 @@ public:
     void texte_change(const std::string& chemin) override;
     void focus_change() override;
     void coche_change() override;
+    bool touche(const acces::Touche& touche) override;
+    void alerte(const std::string& chemin, const std::string& texte) override;
+    void lecture(const std::string& chemin) override;
+    void question_change() override;
+
+    // Every announcement, ours or another's, as it is sent.
+    void annonce_emise(const std::string& texte);
 
     // Read by the objects.
     Hote& hote() { return hote_; }
@@ -123,9 +141,19 @@ public:
     int nombre() const { return static_cast<int>(objets_.size()); }
     AtkObject* enfant(int i) { return i >= 0 && i < nombre() ? objets_[static_cast<size_t>(i)] : nullptr; }
     const Controle* controle(int i) const {
+        if (const int k = rang_question(i); k >= 1 && question_ && static_cast<size_t>(k) <= question_->boutons.size())
+            return &question_->boutons[static_cast<size_t>(k - 1)];
         return i >= 0 && i < nombre() ? &controles_[static_cast<size_t>(i)] : nullptr;
     }
-    bool a_le_focus(int i) const { return i >= 0 && i == focus_; }
+    // Any object of ours by its index; null when there is none.
+    AtkObject* objet_de(int i);
+    AtkObject* notification() { return notification_; }
+    bool notification_montree() const { return notification_montree_; }
+    const std::optional<Question>& question() const { return question_; }
+    int nombre_question() const { return static_cast<int>(objets_question_.size()); }
+    bool dans_question(int i) const { return i == QUESTION || rang_question(i) >= 0; }
+    int focus() const { return focus_; }
+    bool a_le_focus(int i) const { return i == focus_ && (i >= 0 || rang_question(i) >= 1); }
     bool est_coche(int i) const { return i >= 0 && static_cast<size_t>(i) < coches_.size() && coches_[static_cast<size_t>(i)]; }
 
 private:
@@ -155,28 +183,54 @@ private:
     bool fenetre_active_ = false;  // the keyboard focus is in the window
     std::unique_ptr<acces::Tenue> annonce_;
     void annoncer_fenetre();
+
+    // Alerts, and the readers that do not hear announcements.
+    void ecouter_annonces();
+    bool lecteurs_ecoutent_annonces();
+    void montrer_notification(const std::string& texte);
+    AtkObject* notification_ = nullptr;
+    bool notification_montree_ = false;
+    std::string derniere_annonce_;
+    long annonces_ = 0;
+    std::unique_ptr<acces::Tenue> alerte_;
+    // The question and its objects: the box, then its message and buttons.
+    std::optional<Question> question_;
+    AtkObject* objet_question_ = nullptr;
+    std::vector<AtkObject*> objets_question_;
+    bool question_active_ = false;  // the focus is in the question
+    void construire_question();
+    void detruire_question();
+    // Which window is active follows the focus: the main one, the
+    // question, or none.
+    void activer_fenetres(bool principale, bool question);
 };
 
 // -- AtkObject
 
+// The root's children: the window, the notification, the question while
+// open.
 gint nombre_enfants(AtkObject* o) {
     if (!pont_actif) return 0;
-    if (objet(o)->index == RACINE) return 1;
+    if (objet(o)->index == RACINE) return pont_actif->question() ? 3 : 2;
     if (objet(o)->index == FENETRE) return pont_actif->nombre();
+    if (objet(o)->index == QUESTION) return pont_actif->nombre_question();
     return 0;
 }
 
 AtkObject* ref_enfant(AtkObject* o, gint i) {
     if (!pont_actif) return nullptr;
     AtkObject* e = nullptr;
-    if (objet(o)->index == RACINE && i == 0) e = pont_actif->fenetre();
+    if (objet(o)->index == RACINE)
+        e = i == 0 ? pont_actif->fenetre() : i == 1 ? pont_actif->notification() : i == 2 ? pont_actif->objet_de(QUESTION) : nullptr;
     if (objet(o)->index == FENETRE) e = pont_actif->enfant(i);
+    if (objet(o)->index == QUESTION) e = pont_actif->objet_de(QUESTION_0 - i);
     return e ? ATK_OBJECT(g_object_ref(e)) : nullptr;
 }
 
 gint index_dans_parent(AtkObject* o) {
     const int i = objet(o)->index;
-    return i == RACINE ? -1 : i == FENETRE ? 0 : i;
+    if (const int k = rang_question(i); k >= 0) return k;
+    return i == RACINE ? -1 : i == FENETRE ? 0 : i == NOTIFICATION ? 1 : i == QUESTION ? 2 : i;
 }
 
 AtkStateSet* ref_etats(AtkObject* o) {
@@ -185,8 +239,16 @@ AtkStateSet* ref_etats(AtkObject* o) {
     if (!pont_actif || i == RACINE) return s;
     for (AtkStateType e : {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_VISIBLE, ATK_STATE_SHOWING})
         atk_state_set_add_state(s, e);
-    if (i == FENETRE) {
-        if (!pont_actif->hote().focus().empty()) atk_state_set_add_state(s, ATK_STATE_ACTIVE);
+    if (i == NOTIFICATION) {
+        if (!pont_actif->notification_montree()) atk_state_set_remove_state(s, ATK_STATE_SHOWING);
+        return s;
+    }
+    if (i == FENETRE || i == QUESTION) {
+        // Active: the one that holds the focus.
+        const bool question = pont_actif->dans_question(pont_actif->focus());
+        if (!pont_actif->hote().focus().empty() && question == (i == QUESTION))
+            atk_state_set_add_state(s, ATK_STATE_ACTIVE);
+        if (i == QUESTION) atk_state_set_add_state(s, ATK_STATE_MODAL);
         return s;
     }
     const Controle* c = pont_actif->controle(i);
@@ -223,6 +285,9 @@ void etendue(AtkComponent* c, gint* x, gint* y, gint* l, gint* h, AtkCoordType t
     const int i = objet(c)->index;
     const Controle* k = controle_de(c);
     acces::Boite b = i == FENETRE ? pont_actif->hote().boite(".") : k ? pont_actif->hote().boite(k->chemin) : acces::Boite{};
+    // The question and its message: the question's window.
+    if ((i == QUESTION || rang_question(i) == 0) && pont_actif->question())
+        b = pont_actif->hote().boite(pont_actif->question()->chemin);
     if (type == ATK_XY_WINDOW) {
         acces::Boite f = pont_actif->hote().boite(".");
         b.x -= f.x;
@@ -414,6 +479,43 @@ void retirer_ecouteur(guint id) {
     ecouteurs.erase(it);
 }
 
+// The screen readers' key listeners (atk-bridge's, which asks them over the
+// bus): every key goes to them before the window acts on it.
+struct EcouteurTouches {
+    AtkKeySnoopFunc fonction;
+    gpointer donnees;
+};
+std::map<guint, EcouteurTouches> ecouteurs_touches;
+guint dernier_ecouteur_touches = 0;
+
+guint ajouter_ecouteur_touches(AtkKeySnoopFunc fonction, gpointer donnees) {
+    if (!fonction) return 0;
+    ecouteurs_touches[++dernier_ecouteur_touches] = {fonction, donnees};
+    return dernier_ecouteur_touches;
+}
+
+void retirer_ecouteur_touches(guint id) { ecouteurs_touches.erase(id); }
+
+// True when a listener takes the key.
+bool proposer_touche(const acces::Touche& t) {
+    if (ecouteurs_touches.empty()) return false;
+    AtkKeyEventStruct e{};
+    e.type = t.appui ? ATK_KEY_EVENT_PRESS : ATK_KEY_EVENT_RELEASE;
+    e.state = t.etat;
+    e.keyval = static_cast<guint>(t.keysym);
+    e.length = static_cast<gint>(t.texte.size());
+    std::string texte = t.texte;
+    e.string = texte.data();
+    e.keycode = static_cast<guint16>(t.code);
+    e.timestamp = static_cast<guint32>(t.temps);
+    // A listener may go while it is called.
+    std::vector<EcouteurTouches> l;
+    for (const auto& [id, ecouteur] : ecouteurs_touches) l.push_back(ecouteur);
+    bool prise = false;
+    for (const EcouteurTouches& ecouteur : l) prise = ecouteur.fonction(&e, ecouteur.donnees) || prise;
+    return prise;
+}
+
 // As toolkits do, ATK's own utility class is given our functions.
 void classe_util(gpointer, gpointer) {
     auto* k = ATK_UTIL_CLASS(g_type_class_ref(ATK_TYPE_UTIL));
@@ -422,6 +524,8 @@ void classe_util(gpointer, gpointer) {
     k->get_toolkit_version = version_boite_a_outils;
     k->add_global_event_listener = ajouter_ecouteur;
     k->remove_global_event_listener = retirer_ecouteur;
+    k->add_key_event_listener = ajouter_ecouteur_touches;
+    k->remove_key_event_listener = retirer_ecouteur_touches;
 }
 
 void installer_util() {
@@ -437,6 +541,7 @@ PontAtk::PontAtk(Hote& hote) : hote_(hote), boucle_(std::make_unique<Boucle>(hot
     pont_actif = this;
     installer_util();
     construire();
+    ecouter_annonces();
     // Once started, the adaptor stays: screen readers may hold our objects.
     active_ = atk_bridge_adaptor_init(nullptr, nullptr) == 0;
     if (active_) hote_.suivre(*this);
@@ -454,7 +559,7 @@ void PontAtk::annoncer_fenetre() {
     fenetre_active_ = true;
     g_signal_emit_by_name(fenetre_, "activate");
     atk_object_notify_state_change(fenetre_, ATK_STATE_ACTIVE, TRUE);
-    if (focus_ >= 0) atk_object_notify_state_change(objets_[static_cast<size_t>(focus_)], ATK_STATE_FOCUSED, TRUE);
+    if (AtkObject* o = objet_de(focus_)) atk_object_notify_state_change(o, ATK_STATE_FOCUSED, TRUE);
     apres();
 }
 
@@ -468,6 +573,9 @@ PontAtk::~PontAtk() {
     // runs: their last reference dropped, the adaptor forgets them.
     annonce_.reset();
     verification_.reset();
+    alerte_.reset();
+    detruire_question();
+    if (notification_) g_object_unref(notification_);
     for (AtkObject* o : objets_) g_object_unref(o);
     if (fenetre_) g_object_unref(fenetre_);
     if (racine_) g_object_unref(racine_);
@@ -593,21 +701,21 @@ void PontAtk::focus_change() {
     int nouveau = -1;
     for (size_t i = 0; i < controles_.size(); ++i)
         if (controles_[i].chemin == f) nouveau = static_cast<int>(i);
-    // The focus comes into the window from elsewhere, or leaves it: the
+    if (question_)
+        for (size_t k = 0; k < question_->boutons.size(); ++k)
+            if (question_->boutons[k].chemin == f) nouveau = QUESTION_0 - 1 - static_cast<int>(k);
+    // The focus comes into a window from elsewhere, or leaves it: the
     // window is activated first, then its control takes the focus.
-    if (f.empty() == fenetre_active_) {
-        fenetre_active_ = !f.empty();
-        g_signal_emit_by_name(fenetre_, fenetre_active_ ? "activate" : "deactivate");
-        atk_object_notify_state_change(fenetre_, ATK_STATE_ACTIVE, fenetre_active_);
-    }
+    const bool question = dans_question(nouveau);
+    activer_fenetres(!f.empty() && !question, question);
     if (nouveau == focus_) {
         apres();
         return;
     }
     const int ancien = focus_;
     focus_ = nouveau;
-    if (ancien >= 0) atk_object_notify_state_change(objets_[static_cast<size_t>(ancien)], ATK_STATE_FOCUSED, FALSE);
-    if (nouveau >= 0) atk_object_notify_state_change(objets_[static_cast<size_t>(nouveau)], ATK_STATE_FOCUSED, TRUE);
+    if (AtkObject* o = objet_de(ancien)) atk_object_notify_state_change(o, ATK_STATE_FOCUSED, FALSE);
+    if (AtkObject* o = objet_de(nouveau)) atk_object_notify_state_change(o, ATK_STATE_FOCUSED, TRUE);
     apres();
 }
 
@@ -621,6 +729,195 @@ void PontAtk::coche_change() {
         atk_object_notify_state_change(objets_[i], ATK_STATE_CHECKED, c);
     }
     apres();
+}
+
+// ---- Which window is active ----------------------------------------------
+
+AtkObject* PontAtk::objet_de(int i) {
+    if (i >= 0) return enfant(i);
+    if (i == FENETRE) return fenetre_;
+    if (i == NOTIFICATION) return notification_;
+    if (i == QUESTION) return objet_question_;
+    const int k = rang_question(i);
+    return k >= 0 && static_cast<size_t>(k) < objets_question_.size() ? objets_question_[static_cast<size_t>(k)] : nullptr;
+}
+
+void PontAtk::activer_fenetres(bool principale, bool question) {
+    question = question && objet_question_;
+    // The one that loses the focus says so first.
+    if (!principale && fenetre_active_) {
+        fenetre_active_ = false;
+        g_signal_emit_by_name(fenetre_, "deactivate");
+        atk_object_notify_state_change(fenetre_, ATK_STATE_ACTIVE, FALSE);
+    }
+    if (!question && question_active_) {
+        question_active_ = false;
+        if (objet_question_) {
+            g_signal_emit_by_name(objet_question_, "deactivate");
+            atk_object_notify_state_change(objet_question_, ATK_STATE_ACTIVE, FALSE);
+        }
+    }
+    if (principale && !fenetre_active_) {
+        fenetre_active_ = true;
+        g_signal_emit_by_name(fenetre_, "activate");
+        atk_object_notify_state_change(fenetre_, ATK_STATE_ACTIVE, TRUE);
+    }
+    if (question && !question_active_) {
+        question_active_ = true;
+        g_signal_emit_by_name(objet_question_, "activate");
+        atk_object_notify_state_change(objet_question_, ATK_STATE_ACTIVE, TRUE);
+    }
+}
+
+// ---- Keys ---------------------------------------------------------------
+
+bool PontAtk::touche(const acces::Touche& t) {
+    if (!active_) return false;
+    const bool prise = proposer_touche(t);
+    apres();
+    return prise;
+}
+
+// ---- Alerts and announcements -------------------------------------------
+
+// Every "announcement" signal of every object, as the adaptor sends it.
+gboolean sur_annonce(GSignalInvocationHint*, guint n, const GValue* valeurs, gpointer) {
+    if (pont_actif && n >= 2 && G_VALUE_HOLDS_STRING(&valeurs[1]))
+        if (const gchar* t = g_value_get_string(&valeurs[1])) pont_actif->annonce_emise(t);
+    return TRUE;
+}
+
+void PontAtk::ecouter_annonces() {
+    static bool fait = false;
+    if (!fait) {
+        fait = true;
+        const guint signal = g_signal_lookup("announcement", ATK_TYPE_OBJECT);
+        if (signal) g_signal_add_emission_hook(signal, 0, sur_annonce, nullptr, nullptr);
+    }
+    notification_ = nouvel_objet(type_objet(), NOTIFICATION, ATK_ROLE_NOTIFICATION, racine_);
+}
+
+// An alert written by a clock (a countdown's end, an alarm's ring) is
+// spoken whatever has the focus, once the write is over; one that an input
+// wrote has then been said already as a reply.
+void PontAtk::alerte(const std::string& chemin, const std::string& texte) {
+    if (!active_ || texte.empty()) return;
+    AtkObject* o = fenetre_;
+    for (size_t i = 0; i < controles_.size(); ++i)
+        if (controles_[i].chemin == chemin) o = objets_[i];
+    alerte_ = hote_.minuterie(0, [this, o, texte, n = annonces_] {
+        if (annonces_ != n && derniere_annonce_ == texte) return;
+        g_signal_emit_by_name(o, "announcement", texte.c_str());
+        apres();
+    });
+}
+
+// A reading written in a press (a countdown's first, at its start) is no
+// reply: the check that would announce it goes.
+void PontAtk::lecture(const std::string&) { verification_.reset(); }
+
+void PontAtk::annonce_emise(const std::string& texte) {
+    derniere_annonce_ = texte;
+    ++annonces_;
+    if (!lecteurs_ecoutent_annonces()) montrer_notification(texte);
+}
+
+// Whether a screen reader listens to announcements: Orca does from its
+// version 46 on; Orca 43 (Debian 12) does not, and speaks notifications as
+// they show. Asked of the registry at each announcement, which a reader
+// may join or leave at any time.
+bool PontAtk::lecteurs_ecoutent_annonces() {
+    DBusConnection* bus = atspi_get_a11y_bus();
+    if (!bus) return false;
+    DBusMessage* m = dbus_message_new_method_call("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                                  "org.a11y.atspi.Registry", "GetRegisteredEvents");
+    if (!m) return false;
+    DBusMessage* r = dbus_connection_send_with_reply_and_block(bus, m, 500, nullptr);
+    dbus_message_unref(m);
+    if (!r) return false;
+    bool ecoute = false;
+    DBusMessageIter it, tableau;
+    if (dbus_message_iter_init(r, &it) && dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_ARRAY) {
+        dbus_message_iter_recurse(&it, &tableau);
+        for (; dbus_message_iter_get_arg_type(&tableau) == DBUS_TYPE_STRUCT; dbus_message_iter_next(&tableau)) {
+            DBusMessageIter champ;
+            dbus_message_iter_recurse(&tableau, &champ);
+            if (!dbus_message_iter_next(&champ) || dbus_message_iter_get_arg_type(&champ) != DBUS_TYPE_STRING) continue;
+            const char* evenement = nullptr;
+            dbus_message_iter_get_basic(&champ, &evenement);
+            const std::string e = evenement ? evenement : "";
+            // "object:announcement", or every object event.
+            if (e.empty() || e == "object" || e == "object:" || e.starts_with("object:announcement")) ecoute = true;
+        }
+    }
+    dbus_message_unref(r);
+    return ecoute;
+}
+
+// The notification shows with the text as its name: hidden first when it
+// showed already, so that each alert is a new showing.
+void PontAtk::montrer_notification(const std::string& texte) {
+    if (notification_montree_) {
+        notification_montree_ = false;
+        atk_object_notify_state_change(notification_, ATK_STATE_SHOWING, FALSE);
+    }
+    atk_object_set_name(notification_, texte.c_str());
+    notification_montree_ = true;
+    atk_object_notify_state_change(notification_, ATK_STATE_SHOWING, TRUE);
+    apres();
+}
+
+// ---- The question ---------------------------------------------------------
+
+void PontAtk::question_change() {
+    if (!active_) return;
+    std::optional<Question> q = hote_.question();
+    if (q.has_value() == question_.has_value()) return;
+    if (q) {
+        question_ = std::move(q);
+        construire_question();
+        g_signal_emit_by_name(racine_, "children-changed::add", 2, objet_question_);
+    } else {
+        activer_fenetres(fenetre_active_, false);
+        if (dans_question(focus_)) focus_ = -1;
+        AtkObject* o = objet_question_;
+        g_object_ref(o);
+        detruire_question();
+        g_signal_emit_by_name(racine_, "children-changed::remove", 2, o);
+        g_object_unref(o);
+    }
+    focus_change();
+}
+
+// The box, an alert with the question's title; its message, a label; its
+// buttons, with their one action.
+void PontAtk::construire_question() {
+    objet_question_ = nouvel_objet(type_fenetre(), QUESTION, ATK_ROLE_ALERT, racine_);
+    atk_object_set_name(objet_question_, question_->titre.c_str());
+    AtkObject* message = nouvel_objet(type_objet(), QUESTION_0, ATK_ROLE_LABEL, objet_question_);
+    atk_object_set_name(message, question_->message.c_str());
+    objets_question_.push_back(message);
+    for (size_t k = 0; k < question_->boutons.size(); ++k) {
+        AtkObject* b = nouvel_objet(type_actionnable(), QUESTION_0 - 1 - static_cast<int>(k), ATK_ROLE_PUSH_BUTTON,
+                                    objet_question_);
+        atk_object_set_name(b, question_->boutons[k].nom.c_str());
+        objets_question_.push_back(b);
+    }
+}
+
+void PontAtk::detruire_question() {
+    question_.reset();
+    question_active_ = false;
+    for (AtkObject* o : objets_question_) {
+        atk_object_notify_state_change(o, ATK_STATE_DEFUNCT, TRUE);
+        g_object_unref(o);
+    }
+    objets_question_.clear();
+    if (objet_question_) {
+        atk_object_notify_state_change(objet_question_, ATK_STATE_DEFUNCT, TRUE);
+        g_object_unref(objet_question_);
+    }
+    objet_question_ = nullptr;
 }
 
 }  // namespace
