@@ -22,5 +22,7 @@ def ouvrir(fichier, mode="r", *args, **kwargs):
 builtins.open = ouvrir
 sys.argv = ["orca", "--debug-file", journal] + sys.argv[2:]
 orca = runpy.run_path("/usr/bin/orca", run_name="orca_lignes")
-orca["otherOrcas"] = lambda: []
+# run_path gives a copy of the script's globals: the ones its functions
+# read are main's own.
+orca["main"].__globals__["otherOrcas"] = lambda: []
 sys.exit(orca["main"]())

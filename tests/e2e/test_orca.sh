@@ -64,7 +64,7 @@ PIDS+=($ORCA_PID)
 # paroles [FROM]: what Orca has spoken, one utterance a line, from line
 # FROM of its debug file on.
 paroles() {
-    tail -n +"${1:-1}" "$JOURNAL" 2>/dev/null | perl -ne "print \"\$1\n\" if /SPEECH OUTPUT: '(.*?)'(\{.*\}|\s+voice.*)?\s*\$/"
+    tail -n +"${1:-1}" "$JOURNAL" 2>/dev/null | perl -ne "print \"\$1\n\" if /SPEECH OUTPUT: '(.*?)'(\s*[\[{].*|\s+voice.*)?\s*\$/"
 }
 # marque: the debug file's length now, from which to look.
 marque() { echo $(($(wc -l <"$JOURNAL" 2>/dev/null || echo 0) + 1)); }
@@ -80,6 +80,16 @@ entendre() {
     echouer "$3 : Orca ne le dit pas ; il a dit : $(paroles "$1" | tr '\n' '|')"
 }
 
+# une_fois FROM REGEX WHAT: what matched REGEX after line FROM was spoken
+# once, not again a moment later (a reply said both by the reader's echo
+# and by the program).
+une_fois() {
+    sleep 1.5
+    local n
+    n=$(paroles "$1" | grep -c -E -- "$2")
+    [ "$n" -eq 1 ] || echouer "$3 : dit $n fois : $(paroles "$1" | tr '\n' '|')"
+}
+
 entendre 1 "Screen reader on" "Orca démarre" 60
 m=$(marque)
 demarrer_app
@@ -90,6 +100,7 @@ m=$(marque)
 xdotool type --delay 100 '7+5'
 xdotool key Return
 entendre "$m" "(^|[^0-9])12([^0-9]|$)" "7+5 Entrée : le résultat"
+une_fois "$m" "(^|[^0-9])12([^0-9]|$)" "7+5 Entrée : le résultat"
 
 # Orca's own command, Insert+T, the time: taken by Orca before the window
 # sees it, so nothing is typed into the display.
@@ -104,6 +115,7 @@ xdotool key Escape
 xdotool type --delay 100 '1/0'
 xdotool key Return
 entendre "$m" "E : Division par 0" "1/0 Entrée : l'erreur"
+une_fois "$m" "E : Division par 0" "1/0 Entrée : l'erreur"
 
 # A countdown of 1 s, started with Space on its button, which keeps the
 # focus: its end is spoken all the same.

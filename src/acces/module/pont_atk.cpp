@@ -691,6 +691,10 @@ void PontAtk::annoncer_si_reponse(size_t i, long entrees, const std::string& ava
     if (hote_.entrees() == entrees || i >= textes_.size()) return;
     const std::string& t = textes_[i];
     if (t.empty() || (avant == "0" && g_utf8_strlen(t.c_str(), -1) == 1)) return;
+    // A reader without announcements (Orca 43) hears the keys, and speaks
+    // what a key wrote into the display that has the focus: a notification
+    // would say it twice.
+    if (static_cast<int>(i) == focus_ && !lecteurs_ecoutent_annonces()) return;
     g_signal_emit_by_name(objets_[i], "announcement", t.c_str());
     apres();
 }
@@ -845,8 +849,10 @@ bool PontAtk::lecteurs_ecoutent_annonces() {
             if (!dbus_message_iter_next(&champ) || dbus_message_iter_get_arg_type(&champ) != DBUS_TYPE_STRING) continue;
             const char* evenement = nullptr;
             dbus_message_iter_get_basic(&champ, &evenement);
-            const std::string e = evenement ? evenement : "";
-            // "object:announcement", or every object event.
+            // As the registry keeps them, in D-Bus's words: "Object:Announcement:",
+            // or "Object:" for every object event, or "" for every event.
+            std::string e = evenement ? evenement : "";
+            for (char& c : e) c = g_ascii_tolower(c);
             if (e.empty() || e == "object" || e == "object:" || e.starts_with("object:announcement")) ecoute = true;
         }
     }
