@@ -37,8 +37,9 @@ TESTS=(
   # a window manager that reparents the window into a frame (Weston, for the
   # same test under Xwayland, is optional: scripts/machine_neuve.sh --weston)
   openbox
-  # the Debian package (dpkg-buildpackage, dh, lintian), its icon and the screenshot
-  dpkg-dev debhelper lintian librsvg2-bin imagemagick
+  # the Debian package (dpkg-buildpackage, dh, lintian, its autopkgtest test
+  # run by autopkgtest itself), its icon and the screenshot
+  dpkg-dev debhelper lintian autopkgtest file librsvg2-bin imagemagick
   # a screen reader's view: a D-Bus session, the accessibility bus, pyatspi
   # (gdbus turns the desktop's accessibility switch on)
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin
@@ -60,7 +61,7 @@ MODULES_TK9=(tcl9.0 tk9.0)
 OUTILS_LANCER=(cmake make cc c++ pkg-config gzip play at aplay xdg-open)
 OUTILS_TESTS=(Xvfb xauth xdotool xclip setxkbmap xmodmap setpriv wish xrdb xwininfo desktop-file-validate appstreamcli xmllint
   man groff mandoc rsvg-convert import identify clang clang++ atq atrm faketime
-  dpkg-buildpackage dpkg-deb dh lintian dbus-run-session gdbus /usr/libexec/at-spi-bus-launcher
+  dpkg-buildpackage dpkg-deb dh lintian autopkgtest file dbus-run-session gdbus /usr/libexec/at-spi-bus-launcher
   orca speech-dispatcher openbox perl)
 
 mode=tout

@@ -10,8 +10,8 @@
 #include "tk/frappes.hpp"
 #include "tk/veille.hpp"
 
-#ifndef VORNICELLE_LIBEXECDIR_RELATIF
-#define VORNICELLE_LIBEXECDIR_RELATIF "../libexec/vornicelle"
+#ifndef VORNICELLE_MODULEDIR_RELATIF
+#define VORNICELLE_MODULEDIR_RELATIF "../lib/vornicelle"
 #endif
 
 namespace acces {
@@ -65,12 +65,13 @@ std::unique_ptr<Tenue> surveiller_tk(int fd, int masque, std::function<void(int)
 }
 
 // A module's entry point. The module is beside the program (in the build
-// tree), else in the installed program's folder of helpers.
+// tree), else in the installed program's folder of private shared objects
+// (lib/<triplet>/vornicelle on Debian).
 void* ouvrir_module(const char* nom, const char* point_entree) {
     std::error_code ec;
     const fs::path dossier = fs::read_symlink("/proc/self/exe", ec).parent_path();
     if (ec) return nullptr;
-    for (const fs::path& p : {dossier / nom, dossier / VORNICELLE_LIBEXECDIR_RELATIF / nom}) {
+    for (const fs::path& p : {dossier / nom, dossier / VORNICELLE_MODULEDIR_RELATIF / nom}) {
         if (!fs::exists(p, ec)) continue;
         // Never unloaded: the types the bridge registers with GLib stay
         // registered, and libdbus keeps its own state.

@@ -11,47 +11,56 @@
 // would pile up in the socket unread.
 //
 // A small program of its own rather than a fork of the whole program, so
-// that it keeps none of the program's memory.
+// that it keeps none of the program's memory; on the C library alone (no
+// allocation, nothing of the C++ library), so that the dynamic loader maps
+// and relocates that one library and no other.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <memory>
-#include <string>
-#include <vector>
+#include <cstring>
 
 #include "sound/relais.hpp"
-#include "systeme/processus.hpp"
+#include "systeme/lancement.hpp"
+
+extern char** environ;
 
 namespace {
 
 constexpr int SOCKET = 3;
+constexpr std::size_t TAILLE = sound::Relais::TAILLE_MAX;
+
+// Zero pages until a message reaches them: only the pages that messages
+// reach are ever touched. A message's arguments are pointers into it, each
+// argument taking at least its NUL.
+char tampon[TAILLE];
+char* arguments[TAILLE + 1];
 
 }  // namespace
 
 int main() {
     // Received without close-on-exec (that is how it came through exec).
     if (fcntl(SOCKET, F_SETFD, FD_CLOEXEC) != 0) return 1;
-    // Left uninitialised: only the pages that messages reach are ever touched.
-    std::unique_ptr<char[]> tampon(new char[sound::Relais::TAILLE_MAX]);
+    systeme::Lancement options;
+    options.sorties_nulles = true;
     std::size_t en_cours = 0;
     for (;;) {
         pollfd p{SOCKET, POLLIN, 0};
         int r = poll(&p, 1, en_cours ? systeme::DELAI_RECOLTE_MS : -1);
         if (r < 0 && errno != EINTR) break;
         if (r > 0) {
-            ssize_t n = recv(SOCKET, tampon.get(), sound::Relais::TAILLE_MAX, 0);
+            ssize_t n = recv(SOCKET, tampon, TAILLE, 0);
             if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;
-            if (n > 0 && tampon[static_cast<std::size_t>(n) - 1] == '\0') {
-                std::vector<std::string> argv;
-                for (const char* c = tampon.get(); c < tampon.get() + n; c += argv.back().size() + 1)
-                    argv.emplace_back(c);
+            if (n > 0 && tampon[n - 1] == '\0') {
+                std::size_t k = 0;
+                for (char* c = tampon; c < tampon + n; c += std::strlen(c) + 1) arguments[k++] = c;
+                arguments[k] = nullptr;
                 en_cours = systeme::recolter_tous(en_cours);
-                systeme::Lancement options;
-                options.sorties_nulles = true;
-                if (en_cours < sound::LECTEURS_MAX && systeme::lancer(argv, options)) ++en_cours;
+                pid_t pid = 0;
+                if (en_cours < sound::LECTEURS_MAX && systeme::demarrer(pid, arguments, environ, options) == 0)
+                    ++en_cours;
             }
         }
         en_cours = systeme::recolter_tous(en_cours);

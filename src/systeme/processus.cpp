@@ -1,8 +1,5 @@
 #include "systeme/processus.hpp"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -13,55 +10,6 @@ extern char** environ;
 
 namespace systeme {
 namespace {
-
-// posix_spawn's attribute and file-action objects, released on every path.
-// `ok` is false when the object could not be initialised (no memory).
-struct Attributs {
-    posix_spawnattr_t a;
-    bool ok;
-    Attributs() : ok(posix_spawnattr_init(&a) == 0) {}
-    ~Attributs() {
-        if (ok) posix_spawnattr_destroy(&a);
-    }
-};
-struct Actions {
-    posix_spawn_file_actions_t a;
-    bool ok;
-    Actions() : ok(posix_spawn_file_actions_init(&a) == 0) {}
-    ~Actions() {
-        if (ok) posix_spawn_file_actions_destroy(&a);
-    }
-};
-
-// Default dispositions for every signal and an empty mask in the child:
-// Tcl ignores SIGPIPE, and an ignored signal survives exec.
-int signaux_par_defaut(posix_spawnattr_t& a) {
-    sigset_t tous, aucun;
-    sigfillset(&tous);
-    sigemptyset(&aucun);
-    if (int e = posix_spawnattr_setsigdefault(&a, &tous)) return e;
-    if (int e = posix_spawnattr_setsigmask(&a, &aucun)) return e;
-    return posix_spawnattr_setflags(&a, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-}
-
-int redirections(posix_spawn_file_actions_t& a, const Lancement& options) {
-    if (options.sorties_nulles) {
-        if (int e = posix_spawn_file_actions_addopen(&a, STDOUT_FILENO, "/dev/null", O_WRONLY, 0)) return e;
-        if (int e = posix_spawn_file_actions_addopen(&a, STDERR_FILENO, "/dev/null", O_WRONLY, 0)) return e;
-    }
-    if (options.entree >= 0 && options.entree != STDIN_FILENO)
-        if (int e = posix_spawn_file_actions_adddup2(&a, options.entree, STDIN_FILENO)) return e;
-    if (options.sortie >= 0 && options.sortie != STDOUT_FILENO)
-        if (int e = posix_spawn_file_actions_adddup2(&a, options.sortie, STDOUT_FILENO)) return e;
-    // dup2 onto itself would keep close-on-exec: the caller gives another number.
-    int premier_ferme = 3;
-    if (options.troisieme >= 0 && options.troisieme != 3) {
-        if (int e = posix_spawn_file_actions_adddup2(&a, options.troisieme, 3)) return e;
-        premier_ferme = 4;
-    }
-    // Everything above what the child is given, whatever its flags.
-    return posix_spawn_file_actions_addclosefrom_np(&a, premier_ferme);
-}
 
 // The variables that garder_pour_soi keeps from the children.
 std::vector<std::string>& gardees() {
@@ -95,17 +43,10 @@ Resultat<pid_t> lancer(const std::vector<std::string>& argv, const Lancement& op
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
 
-    Attributs attr;
-    Actions actions;
-    int err = !attr.ok || !actions.ok ? ENOMEM : 0;
-    if (!err) err = signaux_par_defaut(attr.a);
-    if (!err) err = redirections(actions.a, options);
     pid_t pid = 0;
-    if (!err) {
-        std::vector<char*> env;
-        if (!gardees().empty()) env = environnement_des_enfants();
-        err = posix_spawnp(&pid, args[0], &actions.a, &attr.a, args.data(), env.empty() ? environ : env.data());
-    }
+    std::vector<char*> env;
+    if (!gardees().empty()) env = environnement_des_enfants();
+    int err = demarrer(pid, args.data(), env.empty() ? environ : env.data(), options);
     if (err != 0) return Echec{std::strerror(err)};
     return pid;
 }
@@ -118,11 +59,6 @@ Resultat<int> attendre(pid_t pid) {
         if (r < 0 && errno == EINTR) continue;
         return Echec{std::strerror(r < 0 ? errno : ECHILD)};
     }
-}
-
-std::size_t recolter_tous(std::size_t en_cours) {
-    while (en_cours && waitpid(-1, nullptr, WNOHANG) > 0) --en_cours;
-    return en_cours;
 }
 
 Enfants::~Enfants() {

@@ -9,28 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "systeme/lancement.hpp"
 #include "systeme/planificateur.hpp"
 #include "systeme/resultat.hpp"
 
 namespace systeme {
-
-struct Lancement {
-    // Standard output and error to /dev/null.
-    bool sorties_nulles = false;
-    // A descriptor to become the child's standard input; -1 keeps ours.
-    int entree = -1;
-    // A descriptor to become the child's standard output; -1 keeps ours
-    // (or /dev/null with sorties_nulles).
-    int sortie = -1;
-    // A descriptor to become the child's descriptor 3, for a helper of our
-    // own that talks to us through it; -1 for none.
-    int troisieme = -1;
-};
-// The child has descriptors 0, 1 and 2 (and 3 when `troisieme` is given),
-// nothing else of ours: every other one is closed in it, with or without
-// close-on-exec, so that no socket or pipe end of ours (the helper's
-// socket, a pipe's write end, one we were started with ourselves) stays
-// open in a player that outlives us or hangs.
 
 // Keeps the environment variable `nom` from every child started from now
 // on: a setting this process made for itself alone. (The children of
@@ -45,14 +28,6 @@ Resultat<pid_t> lancer(const std::vector<std::string>& argv, const Lancement& op
 // Waits for child `pid` to end; gives its wait status, or the reason there
 // is none (not our child).
 Resultat<int> attendre(pid_t pid);
-
-// How often ended children are looked for while any are outstanding.
-inline constexpr int DELAI_RECOLTE_MS = 250;
-
-// Collects, without blocking, whichever of our `en_cours` children have
-// ended; gives how many remain. For a process whose children are all its
-// own to collect.
-std::size_t recolter_tous(std::size_t en_cours);
 
 // The children that were started and are not waited for. Only these pids
 // are ever collected, so other children's exit statuses are left alone.

@@ -33,3 +33,28 @@ verifier_clic_installe() {
     [ ! -s "$DOSSIER/stderr.txt" ] || echouer "stderr: $(cat "$DOSSIER/stderr.txt")"
     echo "ok: $programme lancé depuis $DOSSIER, le clic joue $wav"
 }
+
+# verifier_module_installe PROGRAM MODULE: MODULE, the switch's installed
+# accessibility module, is a private shared object, not executable; PROGRAM,
+# started from $DOSSIER in a D-Bus session of its own, loads it from there.
+verifier_module_installe() {
+    local programme=$1 module=$2 p pid=
+    [ "$(stat -c %a "$module")" = 644 ] || echouer "$module : droits $(stat -c %a "$module") au lieu de 644"
+    command -v dbus-run-session >/dev/null || echouer "dbus-run-session absent (paquet dbus, scripts/deps.sh)"
+    VORNICELLE_BIN=$programme
+    demarrer_app dbus-run-session --
+    for p in $(cat /proc/"$APP_PID"/task/*/children); do
+        [ "$(readlink "/proc/$p/exe")" = "$(realpath "$programme")" ] && pid=$p
+    done
+    [ -n "$pid" ] || echouer "$programme ne tourne pas sous dbus-run-session"
+    for _ in $(seq 1 50); do
+        grep -qF " $module" "/proc/$pid/maps" && break
+        sleep 0.1
+    done
+    grep -qF " $module" "/proc/$pid/maps" ||
+        echouer "$programme n'a pas chargé $module : $(grep -o ' /.*vornicelle-[a-z]*\.so' "/proc/$pid/maps" | sort -u)"
+    fermer_app || echouer "statut de sortie $?"
+    # The bus daemon's own lines (as root, it cannot raise its file limit) aside.
+    ! grep -v '^dbus-daemon\[' "$DOSSIER/stderr.txt" || echouer "stderr: $(cat "$DOSSIER/stderr.txt")"
+    echo "ok: $programme charge $module (droits 644)"
+}

@@ -3,7 +3,9 @@
 # the metainfo through their validators, the icons, the manual pages (English
 # and French) and NEWS, and the staged program finding its sounds from
 # wherever it is started.
-#   BUILD_DIR  the build tree to install
+#   BUILD_DIR    the build tree to install
+#   MODULES_DIR  where the accessibility modules go, under the prefix (lib/vornicelle,
+#                lib/<triplet>/vornicelle on Debian with the prefix /usr)
 set -u
 ici=$(dirname "$0")
 . "$ici/../e2e/lib.sh"
@@ -22,8 +24,8 @@ cmake --install "$BUILD_DIR" --prefix "$PREFIXE" >"$DOSSIER/install.txt" 2>&1 ||
 
 # Exactly these files, nothing missing and nothing extra.
 attendus="bin/vornicelle
-libexec/vornicelle/vornicelle-acces.so
-libexec/vornicelle/vornicelle-interrupteur.so
+$MODULES_DIR/vornicelle-acces.so
+$MODULES_DIR/vornicelle-interrupteur.so
 libexec/vornicelle/vornicelle-son
 share/applications/vornicelle.desktop
 share/doc/vornicelle/NEWS.gz
@@ -35,6 +37,7 @@ share/man/man1/vornicelle.1.gz
 share/metainfo/org.example.Vornicelle.metainfo.xml
 share/vornicelle/alarme.wav
 share/vornicelle/vornicelle.wav"
+attendus=$(LC_ALL=C sort <<<"$attendus")
 installes=$(cd "$PREFIXE" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [ "$installes" = "$attendus" ] ||
     echouer "fichiers installés:"$'\n'"$(diff <(echo "$attendus") <(echo "$installes"))"
@@ -120,4 +123,5 @@ grep -qi "versions précédentes" <<<"$news" || echouer "NEWS ne dit pas ce que 
 # The staged program, started from elsewhere, plays the staged sound file.
 verifier_clic_installe "$PREFIXE/bin/vornicelle" "$(realpath "$PREFIXE/share/vornicelle/vornicelle.wav")" \
     "$(realpath "$PREFIXE/libexec/vornicelle/vornicelle-son")"
+verifier_module_installe "$PREFIXE/bin/vornicelle" "$(realpath "$PREFIXE/$MODULES_DIR/vornicelle-interrupteur.so")"
 echo "ok: installation dans $PREFIXE conforme"
