@@ -454,6 +454,21 @@ void interface_texte_editable(gpointer i, gpointer) {
     iface->paste_text = coller;
 }
 
+// A reader's call of an interface that an object lacks (Text on a button)
+// is answered by the adaptor with an error, as it should be, but its check
+// also prints a critical ("impl_GetText: assertion 'ATK_IS_TEXT
+// (user_data)' failed"): those alone are dropped, every other message goes
+// to GLib's own handler.
+void filtre_messages(const gchar* domaine, GLogLevelFlags niveau, const gchar* message, gpointer) {
+    const std::string m = message ? message : "";
+    if (m.rfind("impl_", 0) == 0 && m.find(": assertion 'ATK_IS_") != std::string::npos) return;
+    g_log_default_handler(domaine, niveau, message, nullptr);
+}
+void taire_les_mauvaises_interfaces() {
+    g_log_set_handler(nullptr, static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
+                      filtre_messages, nullptr);
+}
+
 // -- The types: one for every object, one with the action, one with the text
 
 // A static type of ours below PARENT: its class and instance sizes, and the
@@ -574,6 +589,7 @@ void installer_util() {
 
 PontAtk::PontAtk(Hote& hote) : hote_(hote), boucle_(std::make_unique<Boucle>(hote)) {
     pont_actif = this;
+    taire_les_mauvaises_interfaces();
     installer_util();
     construire();
     // Once started, the adaptor stays: screen readers may hold our objects.
