@@ -66,11 +66,12 @@ echo "banc : $banc ; $tours tours, $touches touches par taille et par processus"
 echo "tour touche variante chiffres reel_ms cpu_ms"
 cat "$dossier/lignes.txt"
 [ -s "$dossier/erreurs.txt" ] && { echo "erreurs :"; cat "$dossier/erreurs.txt"; }
-echo "médianes (réel, cpu) et médiane des rapports par tour (allumé / éteint, cpu) :"
+echo "médianes (réel, cpu) et médiane des rapports par tour (médiane du tour allumé / médiane du tour éteint, cpu) :"
 awk '
   function mediane(t, n,   i, j, x) { for (i = 2; i <= n; i++) { x = t[i]; for (j = i - 1; j >= 1 && t[j] > x; j--) t[j + 1] = t[j]; t[j + 1] = x }
                                      return (n % 2) ? t[(n + 1) / 2] : (t[n / 2] + t[n / 2 + 1]) / 2 }
-  { k = $3 " " $4; n[k]++; r[k, n[k]] = $5; c[k, n[k]] = $6; s[$3, $1, $4] += $6; m[$3, $1, $4]++; tailles[$4] = 1; t[$1] = 1 }
+  { k = $3 " " $4; n[k]++; r[k, n[k]] = $5; c[k, n[k]] = $6
+    kt = $3 " " $1 " " $4; nt[kt]++; ct[kt, nt[kt]] = $6; tailles[$4] = 1; tours[$1] = 1 }
   END {
     for (z in tailles) {
       for (v = 1; v <= 2; v++) {
@@ -79,8 +80,15 @@ awk '
         for (i = 1; i <= n[k]; i++) { a[i] = r[k, i]; b[i] = c[k, i] }
         printf "%-6s %6s chiffres n=%d reel=%.3f cpu=%.3f\n", var, z, n[k], mediane(a, n[k]), mediane(b, n[k])
       }
-      q = 0; delete x
-      for (tr in t) if (m["allume", tr, z] && m["eteint", tr, z]) x[++q] = (s["allume", tr, z] / m["allume", tr, z]) / (s["eteint", tr, z] / m["eteint", tr, z])
-      printf "rapport %6s chiffres : %.3f (%d tours)\n", z, mediane(x, q), q
+      q = 0; delete rapports
+      for (tr in tours) {
+        ka = "allume " tr " " z; ke = "eteint " tr " " z
+        if (!nt[ka] || !nt[ke]) continue
+        delete a; delete b
+        for (i = 1; i <= nt[ka]; i++) a[i] = ct[ka, i]
+        for (i = 1; i <= nt[ke]; i++) b[i] = ct[ke, i]
+        rapports[++q] = mediane(a, nt[ka]) / mediane(b, nt[ke])
+      }
+      printf "rapport %6s chiffres : %.3f (%d tours)\n", z, mediane(rapports, q), q
     }
   }' "$dossier/lignes.txt" | sort -k2,2n -s
