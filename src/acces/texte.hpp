@@ -70,7 +70,7 @@ std::vector<EvenementTexte> evenements(const ChangementTexte& changement);
 
 // What is announced of a reply of the program: the text itself, or, past
 // ANNONCE_MAX characters, its first characters and how many digits (or
-// characters) it has in all: "1001129150 … 30103 chiffres". The display
+// characters) it has in all: "4995010465 … 30103 chiffres". The display
 // keeps the whole text for the reader's review.
 inline constexpr long ANNONCE_MAX = 100;
 inline constexpr long ANNONCE_DEBUT = 10;
