@@ -151,6 +151,23 @@ public:
     void donner_focus(const std::string& chemin) override {
         if (interp_.existe(chemin) && atteignable(chemin)) interp_.faire({"focus", chemin});
     }
+    bool editer(const std::string& chemin, long debut, long fin, std::string_view texte) override {
+        Editable* e = modele_.editable(chemin);
+        return e && e->remplacer_plage(debut, fin, texte);
+    }
+    bool coller(const std::string& chemin, long index) override {
+        Editable* e = modele_.editable(chemin);
+        return e && e->coller_a(index);
+    }
+    void copier(const std::string& chemin, long debut, long fin) override {
+        if (!interp_.existe(chemin) || fin <= debut) return;
+        const std::string t = extrait(texte(chemin), {debut, fin});
+        interp_.faire({"clipboard", "clear", "-displayof", chemin});
+        interp_.faire({"clipboard", "append", "-displayof", chemin, "--", t});
+    }
+    void placer_curseur(const std::string& chemin, long index) override {
+        if (interp_.existe(chemin)) interp_.faire({chemin, "icursor", tk::Mot(tk::Objet::entier(index))});
+    }
     void suivre(Pont& pont) override {
         if (quand_suivre) quand_suivre(pont);
     }
@@ -191,6 +208,7 @@ Accessibilite::~Accessibilite() {
     modele_.quand_question_change = {};
     modele_.quand_lecture = {};
     frappes_.reset();
+    modele_.quand_texte_va_changer = {};
     interrupteur_.reset();
     pont_.reset();
 }
@@ -257,17 +275,34 @@ void Accessibilite::suivre_la_fenetre() {
     });
     interp_.faire({"bind", "all", "<FocusIn>", "+" + focus});
     interp_.faire({"bind", "all", "<FocusOut>", "+" + focus});
-    // After every key press and click: the bindings of "all" come last.
-    const std::string entree = interp_.commande_de(".", [this](const auto&) { ++hote_->entrees_; });
+    // After every key press and click: the bindings of "all" come last. The
+    // display's cursor may have moved (Left, Home, a click).
+    std::vector<std::string> textes;
+    for (const Controle& c : modele_.controles())
+        if (c.role == Role::texte) textes.push_back(c.chemin);
+    const std::string entree = interp_.commande_de(".", [this, textes](const auto&) {
+        ++hote_->entrees_;
+        for (const std::string& t : textes) pont_->curseur_change(t);
+    });
     interp_.faire({"bind", "all", "<KeyPress>", "+" + entree});
     interp_.faire({"bind", "all", "<ButtonRelease>", "+" + entree});
+    // The field's check tells each insert and deletion before the entry
+    // makes it; the write that follows is that change.
+    modele_.quand_texte_va_changer = [this](const std::string& chemin, ChangementTexte c) {
+        attente_[chemin] = std::move(c);
+    };
     for (const Controle& c : modele_.controles()) {
         if (c.role == Role::texte) {
             // Every write into the field, whoever makes it, sets its variable.
             const std::string variable = "::acces_texte" + c.chemin;
             interp_.faire({c.chemin, "configure", "-textvariable", variable});
-            const std::string ecrit =
-                interp_.commande_de(c.chemin, [this, chemin = c.chemin](const auto&) { pont_->texte_change(chemin); });
+            const std::string ecrit = interp_.commande_de(c.chemin, [this, chemin = c.chemin](const auto&) {
+                auto a = attente_.find(chemin);
+                if (a == attente_.end()) return;
+                const ChangementTexte changement = std::move(a->second);
+                attente_.erase(a);
+                pont_->texte_change(chemin, changement);
+            });
             interp_.faire({"trace", "add", "variable", variable, "write", ecrit});
         } else if (c.role == Role::radio) {
             tk::Resultat variable = interp_.appeler({c.chemin, "cget", "-variable"});

@@ -6,6 +6,7 @@
 // only the watch is, and the window is as it would be without it.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,9 @@ private:
     std::unique_ptr<Pont> pont_;
     std::unique_ptr<tk::Frappes> frappes_;  // the keys, to the screen readers first
     bool suivie_ = false;  // the window's changes go to the bridge
+    // Each text control's change that its check has told, until the
+    // control's write.
+    std::map<std::string, ChangementTexte> attente_;
 };
 
 }  // namespace acces

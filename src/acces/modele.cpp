@@ -17,8 +17,8 @@ std::string texte_parle(std::string_view texte) {
     return s;
 }
 
-void Modele::declarer(Place place, Controle controle, std::function<void()> activer) {
-    entrees_[place] = Entree{std::move(controle), std::move(activer)};
+void Modele::declarer(Place place, Controle controle, std::function<void()> activer, Editable* editable) {
+    entrees_[place] = Entree{std::move(controle), std::move(activer), editable};
     if (quand_controles_changent) quand_controles_changent();
 }
 
@@ -61,6 +61,12 @@ bool Modele::activer(const std::string& chemin) const {
             return true;
         }
     return false;
+}
+
+Editable* Modele::editable(const std::string& chemin) const {
+    for (const auto& [place, e] : entrees_)
+        if (e.controle.chemin == chemin) return e.editable;
+    return nullptr;
 }
 
 }  // namespace acces

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "acces/pont.hpp"
+#include "acces/texte.hpp"
 
 namespace acces {
 
@@ -30,10 +31,24 @@ struct Place {
 // défaut " is "Hasard 6 par défaut").
 std::string texte_parle(std::string_view texte);
 
+// An editable control's text, as a screen reader edits it: each edit goes
+// through the control's own rule for the user's edits, with its refusals
+// and its error sound.
+class Editable {
+public:
+    virtual ~Editable() = default;
+    // The characters from `debut` up to `fin` give way to `texte`; false
+    // when refused.
+    virtual bool remplacer_plage(long debut, long fin, std::string_view texte) = 0;
+    // The clipboard's text goes in at `index`; false when refused.
+    virtual bool coller_a(long index) = 0;
+};
+
 class Modele {
 public:
     // `activer` does what a click does; empty for a control without action.
-    void declarer(Place place, Controle controle, std::function<void()> activer = {});
+    // `editable`, for a text control, edits its text; it outlives the model.
+    void declarer(Place place, Controle controle, std::function<void()> activer = {}, Editable* editable = nullptr);
     // The window's title changed.
     void titre_change();
     // The program wrote an alert into control `chemin`.
@@ -48,6 +63,16 @@ public:
     std::vector<Controle> controles() const;
     // Runs the click of control `chemin`; false when it has none.
     bool activer(const std::string& chemin) const;
+    // Control `chemin`'s editing; null for one that has none.
+    Editable* editable(const std::string& chemin) const;
+
+    // A text control's check, as its text is about to change so: its next
+    // write is that change. Costs nothing while nothing listens, and whoever
+    // builds the change first asks whether anything does.
+    bool texte_suivi() const { return static_cast<bool>(quand_texte_va_changer); }
+    void texte_va_changer(const std::string& chemin, ChangementTexte changement) const {
+        if (quand_texte_va_changer) quand_texte_va_changer(chemin, std::move(changement));
+    }
 
     // Told of every change, once something listens.
     std::function<void()> quand_controles_changent;
@@ -55,11 +80,13 @@ public:
     std::function<void(const std::string& chemin, const std::string& texte)> quand_alerte;
     std::function<void(const std::string& chemin)> quand_lecture;
     std::function<void()> quand_question_change;
+    std::function<void(const std::string&, ChangementTexte)> quand_texte_va_changer;
 
 private:
     struct Entree {
         Controle controle;
         std::function<void()> activer;
+        Editable* editable = nullptr;
     };
     std::map<Place, Entree> entrees_;
     std::optional<Question> question_;

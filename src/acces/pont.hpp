@@ -11,7 +11,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "acces/texte.hpp"
 
 namespace acces {
 
@@ -94,6 +97,15 @@ public:
     // The question open over the window, if any (its buttons are driven by
     // activer and donner_focus too).
     virtual std::optional<Question> question() = 0;
+    // A screen reader's edits of the display, each through the field's own
+    // rule, as the user's typing and pasting are: the characters from
+    // `debut` up to `fin` give way to `texte`; the clipboard's text goes in
+    // at `index`. False when the rule refuses it, with its error sound.
+    virtual bool editer(const std::string& chemin, long debut, long fin, std::string_view texte) = 0;
+    virtual bool coller(const std::string& chemin, long index) = 0;
+    // The characters from `debut` up to `fin` put on the clipboard.
+    virtual void copier(const std::string& chemin, long debut, long fin) = 0;
+    virtual void placer_curseur(const std::string& chemin, long index) = 0;
     // How many key presses, button releases and actions the window has
     // handled so far. Each is counted once handled: a write that one of
     // them made is followed by a step of this count, a clock's is not.
@@ -111,8 +123,11 @@ public:
     virtual void titre_change() = 0;
     // A control was built anew, or its name changed.
     virtual void controles_changes() = 0;
-    // The display's text may have changed.
-    virtual void texte_change(const std::string& chemin) = 0;
+    // The display's text changed so: told by the edit itself, never found
+    // by comparing texts.
+    virtual void texte_change(const std::string& chemin, const ChangementTexte& changement) = 0;
+    // After a key press or a click: the display's cursor may have moved.
+    virtual void curseur_change(const std::string& chemin) = 0;
     virtual void focus_change() = 0;
     virtual void coche_change() = 0;
     // A key, before the window acts on it: true when a screen reader takes

@@ -21,7 +21,7 @@ Application::Application(const tk::Interp& interp, Services services)
     : interp_(interp),
       services_(std::move(services)),
       echelle_(widgets::echelle_bureau(interp)),
-      ecran_(interp, services_.sons, services_.planificateur, services_.horloge, echelle_) {}
+      ecran_(interp, services_.sons, services_.planificateur, services_.horloge, echelle_, &modele_) {}
 
 Application::~Application() {
     if (date_job_) services_.planificateur.annuler(*date_job_);
@@ -114,7 +114,8 @@ void Application::demarrer() {
     // The controls built here, for screen readers; the others are
     // described as they are built.
     using look::PREMIERE_COLONNE;
-    modele_.declarer({look::RANGEE_ECRAN, PREMIERE_COLONNE}, {Ecran::CHEMIN, acces::Role::texte, "Écran", {}});
+    modele_.declarer({look::RANGEE_ECRAN, PREMIERE_COLONNE}, {Ecran::CHEMIN, acces::Role::texte, "Écran", {}}, {},
+                     &ecran_);
     modele_.declarer({look::RANGEE_DATE, PREMIERE_COLONNE}, {".label_date", acces::Role::etiquette, {}, {}});
     modele_.declarer({look::RANGEE_LIEN, PREMIERE_COLONNE},
                      {".label_info", acces::Role::lien, {}, "Ouvre la page de téléchargement"},

@@ -1,5 +1,6 @@
 #include "app/ecran.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -48,7 +49,7 @@ void Ecran::creer() {
     // paste, the program. Tk substitutes the %-fields as list elements.
     interp_.faire({CHEMIN, "configure", "-validate", "key", "-validatecommand",
                    tk::liste({interp_.reponse_de(CHEMIN, [this](const auto& args) { return valider(args); }), "%d",
-                              "%S"})});
+                              "%i", "%S"})});
     // The field's class: the entry class's bindings as Tk has them, so that
     // a key press finds in it the binding it would find there, and ours for
     // the four ways the user inserts text.
@@ -105,9 +106,19 @@ void Ecran::echeance_repos() {
 }
 
 std::string Ecran::valider(const std::vector<std::string>& args) {
-    if (args.size() != 2 || args[0] != "1" || core::admis(args[1])) return "1";
-    refuser();
-    return "0";
+    if (args.size() != 3) return "1";
+    const bool insertion = args[0] == "1";
+    if (insertion && !core::admis(args[2])) {
+        refuser();
+        return "0";
+    }
+    if (modele_ && modele_->texte_suivi() && (insertion || args[0] == "0")) {
+        acces::ChangementTexte c;
+        c.debut = std::strtol(args[1].c_str(), nullptr, 10);
+        (insertion ? c.insere : c.retire) = args[2];
+        modele_->texte_va_changer(CHEMIN, std::move(c));
+    }
+    return "1";
 }
 
 core::EtatChamp Ecran::etat() const {
@@ -171,19 +182,40 @@ bool Ecran::inserer_primaire() {
     return saisir({core::Edition::Genre::frappe, *primaire}, true);
 }
 
-bool Ecran::coller() {
+std::optional<std::string> Ecran::presse_papiers(bool& refuse) {
+    refuse = false;
     tk::Resultat colle = interp_.appeler({"::tk::GetSelection", CHEMIN, "CLIPBOARD"});
     if (!colle) {
         // An empty clipboard: nothing to paste, silently. A clipboard whose
         // text the toolkit cannot receive (from about half a megabyte on:
         // "selection property too large"): refused aloud, the field as it
         // was.
-        if (!selection_detenue("CLIPBOARD")) return true;
+        if (!selection_detenue("CLIPBOARD")) return std::nullopt;
         refuser();
-        return false;
+        refuse = true;
+        return std::nullopt;
     }
-    if (!colle->empty()) saisir({core::Edition::Genre::collage, *colle}, true);
+    return *colle;
+}
+
+bool Ecran::coller() {
+    bool refuse = false;
+    std::optional<std::string> colle = presse_papiers(refuse);
+    if (refuse) return false;
+    if (colle && !colle->empty()) saisir({core::Edition::Genre::collage, *colle}, true);
     return true;
+}
+
+bool Ecran::coller_a(long index) {
+    bool refuse = false;
+    std::optional<std::string> colle = presse_papiers(refuse);
+    if (!colle || colle->empty()) return !refuse;
+    index = std::clamp(index, 0L, longueur());
+    return saisir({core::Edition::Genre::insertion, *colle, index}, true);
+}
+
+bool Ecran::remplacer_plage(long debut, long fin, std::string_view texte) {
+    return saisir({core::Edition::Genre::remplacement, texte, debut, fin}, true);
 }
 
 void Ecran::coller_milieu(const std::vector<std::string>& args) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "acces/modele.hpp"
 #include "core/champ.hpp"
 #include "look/disposition.hpp"
 #include "look/palette.hpp"
@@ -32,10 +33,14 @@ namespace app {
 // made here with as few of the entry's commands as they need; every other
 // binding is the entry class's own.
 //
+// A screen reader edits it through the same rule, with the same refusals
+// (`acces::Editable`), and, while one listens, is told of each insert and
+// deletion by the check, before the entry makes it (`acces::Modele`).
+//
 // Its cursor blinks, as Tk's entries do, until the user has left the
 // program alone for REPOS_MS: no key, no click, no change of focus. It then
 // stays lit, without a timer, until the next of them, as GTK's fields do.
-class Ecran final : public core::Champ {
+class Ecran final : public core::Champ, public acces::Editable {
 public:
     static constexpr const char* CHEMIN = ".ecran";
     // The field's own binding class: the entry class's bindings, but for
@@ -49,8 +54,13 @@ public:
     static constexpr int REPOS_MS = 10000;
 
     Ecran(const tk::Interp& interp, sound::Sons& sons, systeme::Planificateur& planificateur,
-          const systeme::Horloge& horloge, widgets::Echelle echelle = {})
-        : interp_(interp), sons_(sons), planificateur_(planificateur), horloge_(horloge), echelle_(echelle) {}
+          const systeme::Horloge& horloge, widgets::Echelle echelle = {}, const acces::Modele* modele = nullptr)
+        : interp_(interp),
+          sons_(sons),
+          planificateur_(planificateur),
+          horloge_(horloge),
+          echelle_(echelle),
+          modele_(modele) {}
     Ecran(const Ecran&) = delete;
     Ecran& operator=(const Ecran&) = delete;
     ~Ecran() override;
@@ -79,9 +89,14 @@ public:
     // written.
     std::function<void(Aspect aspect, std::string_view texte)> quand_ecrit;
 
+    // A screen reader's edits.
+    bool remplacer_plage(long debut, long fin, std::string_view texte) override;
+    bool coller_a(long index) override;
+
 private:
-    // The entry's check: `args` are Tk's %d (1 for an insert) and %S (the
-    // text). "0" refuses the edit.
+    // The entry's check: `args` are Tk's %d (1 for an insert, 0 for a
+    // deletion), %i (its index, in characters) and %S (the text inserted
+    // or deleted). "0" refuses the edit.
     std::string valider(const std::vector<std::string>& args);
     // A key press whose typed text is `args[0]` (Tk's %A), where the entry
     // class would insert it at the cursor. False stops the event, once
@@ -96,6 +111,9 @@ private:
     // The middle button's paste, at the gap under the pointer (Tk's %x in
     // `args[0]`), unless the pointer was dragged.
     void coller_milieu(const std::vector<std::string>& args);
+    // The clipboard's text, or why not: nothing when it is empty or held
+    // by no one (false), refused aloud when the toolkit cannot receive it.
+    std::optional<std::string> presse_papiers(bool& refuse);
     // Whether some window holds X selection `selection` ("CLIPBOARD",
     // "PRIMARY"), whether or not its content can be received.
     bool selection_detenue(const char* selection) const;
@@ -131,6 +149,7 @@ private:
     systeme::Planificateur& planificateur_;
     const systeme::Horloge& horloge_;
     widgets::Echelle echelle_;
+    const acces::Modele* modele_;
     // The cursor's time off while it blinks, the entry's own (Tk's
     // default); 0 while it rests.
     std::string eteint_ms_;

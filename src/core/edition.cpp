@@ -1,5 +1,7 @@
 #include "core/edition.hpp"
 
+#include <utility>
+
 #include "unicode/lecture.hpp"
 
 namespace core {
@@ -22,6 +24,14 @@ std::optional<Changement> decider(const EtatChamp& champ, const Edition& edition
     }
     if (!admis(edition.texte)) return std::nullopt;
     const long n = caracteres(edition.texte);
+    if (edition.genre == G::remplacement) {
+        const auto borne = [&](long i) { return i < 0 ? 0 : i > champ.longueur ? champ.longueur : i; };
+        Plage p{borne(edition.index), borne(edition.fin)};
+        if (p.fin < p.debut) std::swap(p.debut, p.fin);
+        // Into the lone "0", a text replaces it; a deletion deletes.
+        if (champ.zero_seul && n > 0) p = {0, champ.longueur};
+        return Changement{p, edition.texte, p.debut + n};
+    }
     if (champ.zero_seul)
         return Changement{{0, champ.longueur}, edition.texte,
                           edition.genre == G::ajout ? std::nullopt : std::optional<long>(n)};
@@ -39,6 +49,7 @@ std::optional<Changement> decider(const EtatChamp& champ, const Edition& edition
             return Changement{{edition.index, edition.index}, edition.texte, edition.index + n};
         case G::ajout:
         case G::dernier:
+        case G::remplacement:
             break;
     }
     return Changement{{champ.longueur, champ.longueur}, edition.texte, std::nullopt};

@@ -46,10 +46,15 @@ struct Edition {
         ajout,
         // The last character deleted, if there is one.
         dernier,
+        // The characters from `index` up to `fin` give way to the text (a
+        // screen reader's edit), the cursor after it; indexes beyond the
+        // text stand at its ends.
+        remplacement,
     };
     Genre genre;
     std::string_view texte = {};  // what goes in
-    long index = 0;               // for `insertion`
+    long index = 0;               // for `insertion` and `remplacement`
+    long fin = 0;                 // for `remplacement`
 };
 
 // What an edit does: the characters of `remplacees` give way to `insere`.

@@ -66,6 +66,15 @@ TEST(Edition, DecisionParGenre) {
         {"dernier", "123", 1, aucune, {G::dernier}, "12", std::nullopt},
         {"dernier du 0", "0", 1, aucune, {G::dernier}, "", std::nullopt},
         {"dernier du vide", "", 0, aucune, {G::dernier}, "", std::nullopt},
+        // A screen reader's edit: a span replaced, inserted into or
+        // deleted, the cursor after what went in, the selection ignored;
+        // indexes beyond the text stand at its ends.
+        {"lecteur : tout remplacé", "1+2", 1, Plage{0, 1}, {G::remplacement, "42", 0, 99}, "42", 2},
+        {"lecteur : insertion", "1+2", 0, aucune, {G::remplacement, "*3", 3, 3}, "1+2*3", 5},
+        {"lecteur : suppression", "1+2*3", 5, aucune, {G::remplacement, "", 1, 3}, "1*3", 1},
+        {"lecteur : bornes inversées et hors du texte", "123", 0, aucune, {G::remplacement, "", 9, -4}, "", 0},
+        {"lecteur : insertion dans le 0", "0", 1, aucune, {G::remplacement, "7", 1, 1}, "7", 1},
+        {"lecteur : 0 supprimé", "0", 1, aucune, {G::remplacement, "", 0, 1}, "", 0},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -109,7 +118,7 @@ TEST(Edition, HorsDuPlanDeBaseRefuseEntier) {
         "\xC3",                        // a cut sequence
     };
     for (const char* t : refuses) {
-        for (G genre : {G::frappe, G::collage, G::insertion, G::ajout}) {
+        for (G genre : {G::frappe, G::collage, G::insertion, G::ajout, G::remplacement}) {
             SCOPED_TRACE(std::string(t) + " genre " + std::to_string(static_cast<int>(genre)));
             EXPECT_FALSE(core::decider({2, false, 1, Plage{0, 1}}, {genre, t, 1}));
             EXPECT_FALSE(core::decider({1, true, 1, std::nullopt}, {genre, t, 0}));

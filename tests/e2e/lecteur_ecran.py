@@ -122,6 +122,7 @@ def noter(e):
 
 pyatspi.Registry.registerEventListener(noter, "object:text-changed", "object:state-changed",
                                        "object:property-change:accessible-name", "object:announcement", "window:activate",
+                                       "object:text-caret-moved",
                                        "window:deactivate")
 pomper(0.5)
 for touche in ("7", "+", "5", "="):
@@ -138,6 +139,119 @@ if not pomper(5, lambda: any(t == "object:announcement" and n == "Écran" and d 
     echouer(f"aucune annonce « 12 » : {evenements}")
 print("ok: 7 + 5 = pressés par leurs actions, l'écran montre 12, annoncé par text-changed:insert « 12 »"
       " et par une annonce")
+
+# The display read as every reader asks for it: by character, word and
+# line around an offset (Orca 43), and by string (Orca 48); written by a
+# reader's EditableText, through the field's own rule.
+editable = ecran.queryEditableText()
+
+
+def journal_erreurs():
+    """How many error sounds the fake player has recorded."""
+    try:
+        with open(os.environ["VORNICELLE_TEST_LOG"]) as f:
+            return sum(" trim 0.1 0.1" in ligne for ligne in f)
+    except FileNotFoundError:
+        return 0
+
+
+def ecrire(t):
+    if not editable.setTextContents(t) or not pomper(5, lambda: texte.getText(0, -1) == t):
+        echouer(f"setTextContents « {t} » : l'écran montre « {texte.getText(0, -1)} »")
+
+
+ecrire("12+345")
+LIMITES = [
+    (texte.getTextAtOffset, 0, pyatspi.TEXT_BOUNDARY_WORD_START, ("12+", 0, 3)),
+    (texte.getTextAtOffset, 6, pyatspi.TEXT_BOUNDARY_WORD_START, ("345", 3, 6)),
+    (texte.getTextBeforeOffset, 4, pyatspi.TEXT_BOUNDARY_WORD_START, ("12+", 0, 3)),
+    (texte.getTextAfterOffset, 1, pyatspi.TEXT_BOUNDARY_WORD_START, ("345", 3, 6)),
+    (texte.getTextAtOffset, 2, pyatspi.TEXT_BOUNDARY_WORD_END, ("+345", 2, 6)),
+    (texte.getTextAtOffset, 3, pyatspi.TEXT_BOUNDARY_LINE_START, ("12+345", 0, 6)),
+    (texte.getTextAtOffset, 6, pyatspi.TEXT_BOUNDARY_LINE_START, ("12+345", 0, 6)),
+    (texte.getTextAtOffset, 2, pyatspi.TEXT_BOUNDARY_CHAR, ("+", 2, 3)),
+    (texte.getTextBeforeOffset, 6, pyatspi.TEXT_BOUNDARY_CHAR, ("5", 5, 6)),
+    (texte.getTextAtOffset, 3, pyatspi.TEXT_BOUNDARY_SENTENCE_START, ("12+345", 0, 6)),
+    (texte.getStringAtOffset, 4, pyatspi.TEXT_GRANULARITY_WORD, ("345", 3, 6)),
+    (texte.getStringAtOffset, 2, pyatspi.TEXT_GRANULARITY_WORD, ("12", 0, 2)),
+    (texte.getStringAtOffset, 1, pyatspi.TEXT_GRANULARITY_LINE, ("12+345", 0, 6)),
+]
+for appel, offset, limite, attendu in LIMITES:
+    obtenu = tuple(appel(offset, limite))
+    if obtenu != attendu:
+        echouer(f"{appel.__name__}({offset}, {limite}) sur « 12+345 » : {obtenu} au lieu de {attendu}")
+ecrire("π×2,5 é")
+for appel, offset, limite, attendu in [
+        (texte.getTextAtOffset, 1, pyatspi.TEXT_BOUNDARY_CHAR, ("×", 1, 2)),
+        (texte.getTextAtOffset, 3, pyatspi.TEXT_BOUNDARY_WORD_START, ("2,5 ", 2, 6)),
+        (texte.getTextAfterOffset, 3, pyatspi.TEXT_BOUNDARY_WORD_START, ("é", 6, 7))]:
+    obtenu = tuple(appel(offset, limite))
+    if obtenu != attendu:
+        echouer(f"{appel.__name__}({offset}, {limite}) sur « π×2,5 é » : {obtenu} au lieu de {attendu}")
+print(f"ok: l'écran lu par caractère, mot, phrase et ligne ({len(LIMITES) + 3} cas, ASCII et multioctet)")
+
+# Run attributes: none beyond the defaults, and a clean answer past the end.
+attributs, debut, fin = texte.getAttributes(2147483647)
+if (debut, fin) != (7, 7):
+    echouer(f"getAttributes(INT_MAX) : bornes {debut}, {fin} au lieu de 7, 7")
+if "family-name:DejaVu Sans" not in texte.getDefaultAttributes():
+    echouer(f"attributs par défaut : {texte.getDefaultAttributes()}")
+# Odd questions from a reader leave the program standing, and silent (its
+# stderr is checked at its close).
+from gi.repository import Atspi  # noqa: E402
+for question in (lambda: Atspi.Text.get_string_at_offset(ecran, -1, 99),
+                 lambda: Atspi.Text.get_text_at_offset(ecran, -1, Atspi.TextBoundaryType.WORD_START),
+                 lambda: Atspi.Text.get_text(enfants["7"], 0, -1),
+                 lambda: Atspi.EditableText.insert_text(enfants["7"], 0, "1", 1)):
+    try:
+        question()
+    except Exception:
+        pass
+if texte.getText(0, -1) != "π×2,5 é":
+    echouer(f"après les questions hors bornes : « {texte.getText(0, -1)} »")
+print("ok: attributs par défaut, réponse vide aux bornes hors du texte ; le programme répond encore")
+
+# Edits: each through the field's rule; into the lone "0", a text replaces
+# it; an emoji is refused whole, with the error sound.
+ecrire("0")
+debut = len(evenements)
+if not editable.insertText(1, "5", 1) or not pomper(5, lambda: texte.getText(0, -1) == "5"):
+    echouer(f"insertText dans le 0 : « {texte.getText(0, -1)} »")
+ecrire("12+345")
+debut = len(evenements)
+if not editable.insertText(3, "*2", 2) or not pomper(5, lambda: texte.getText(0, -1) == "12+*2345"):
+    echouer(f"insertText(3, *2) : « {texte.getText(0, -1)} »")
+if not pomper(5, lambda: any(t == "object:text-changed:insert" and (d1, d2, d) == (3, 2, "*2")
+                             for t, _, d1, d2, d in evenements[debut:])):
+    echouer(f"insertText : aucun text-changed:insert (3, 2, « *2 ») : {evenements[debut:]}")
+if not editable.deleteText(2, 5) or not pomper(5, lambda: texte.getText(0, -1) == "12345"):
+    echouer(f"deleteText(2, 5) : « {texte.getText(0, -1)} »")
+if not pomper(5, lambda: any(t == "object:text-changed:delete" and (d1, d2, d) == (2, 3, "+*2")
+                             for t, _, d1, d2, d in evenements[debut:])):
+    echouer(f"deleteText : aucun text-changed:delete (2, 3, « +*2 ») : {evenements[debut:]}")
+erreurs = journal_erreurs()
+# (ATK's edits give no result: the adaptor answers true whatever happens.)
+editable.insertText(0, "\U0001F600", 1)
+if not pomper(5, lambda: journal_erreurs() == erreurs + 1):
+    echouer(f"émoji refusé sans le son d'erreur ({journal_erreurs() - erreurs} sons d'erreur)")
+if texte.getText(0, -1) != "12345":
+    echouer(f"après l'émoji refusé : « {texte.getText(0, -1)} »")
+print("ok: EditableText insère et supprime par la règle de l'écran, avec ses événements ; l'émoji refusé "
+      "avec le son d'erreur")
+
+# The cursor moved by keys, the text unchanged: each move is told.
+debut = len(evenements)
+for touche, position in (("Home", 0), ("Right", 1), ("End", 5), ("Left", 4)):
+    subprocess.run(["xdotool", "key", touche], check=True)
+    if not pomper(5, lambda: any(t == "object:text-caret-moved" and d1 == position
+                                 for t, _, d1, _, _ in evenements[debut:])):
+        echouer(f"{touche} : aucun text-caret-moved à {position} : {evenements[debut:]}")
+    if texte.caretOffset != position:
+        echouer(f"{touche} : curseur à {texte.caretOffset} au lieu de {position}")
+    debut = len(evenements)
+if texte.getText(0, -1) != "12345":
+    echouer(f"les flèches ont changé l'écran : « {texte.getText(0, -1)} »")
+print("ok: Home, Right, End et Left annoncés par text-caret-moved à 0, 1, 5 et 4")
 
 enfants["Radians"].queryAction().doAction(0)
 if not pomper(5, lambda: coche("Radians") and not coche("Degrés")):

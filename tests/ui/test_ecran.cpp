@@ -4,6 +4,9 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "acces/modele.hpp"
 
 #include "app_fixture.hpp"
 
@@ -84,6 +87,40 @@ TEST_F(AppTest, HorsDuPlanDeBaseRefuseEntier) {
         // Tk turns its check off when the check fails: it is still on.
         EXPECT_EQ(option_ecran("-validate"), "key");
     }
+}
+
+TEST_F(AppTest, ChaqueEcritureDitSonChangement) {
+    demarrer();
+    // While a screen reader listens, each insert and deletion, whoever
+    // makes it, is told before the entry makes it: where, in characters,
+    // what went and what came. Nothing is told for a refused insert.
+    struct Vu {
+        long debut;
+        std::string retire, insere;
+        bool operator==(const Vu&) const = default;
+    };
+    std::vector<Vu> vus;
+    acces::Modele& modele = application_->modele();
+    modele.quand_texte_va_changer = [&](const std::string& chemin, acces::ChangementTexte c) {
+        EXPECT_EQ(chemin, app::Ecran::CHEMIN);
+        vus.push_back({c.debut, c.retire, c.insere});
+    };
+    const std::string long_texte = "é" + std::string(29999, '7');
+    ecran().remplacer(long_texte);
+    calculatrice().ajouter("+");
+    ecran().supprimer_dernier();
+    EXPECT_TRUE(ecran().remplacer_plage(1, 3, "π"));
+    EXPECT_FALSE(ecran().remplacer_plage(0, 0, "\xF0\x9F\x98\x80"));
+    tcl({"focus", "-force", ".ecran"});
+    tcl({".ecran", "icursor", 2});
+    tcl({"event", "generate", ".ecran", "<KeyPress>", "-keysym", "BackSpace"});
+    const std::vector<Vu> attendus = {
+        {0, "0", ""},  {0, "", long_texte}, {30000, "", "+"}, {30000, "+", ""},
+        {1, "77", ""}, {1, "", "π"},        {1, "π", ""},
+    };
+    EXPECT_EQ(vus, attendus);
+    modele.quand_texte_va_changer = {};
+    EXPECT_EQ(texte(), "é" + std::string(29997, '7'));
 }
 
 TEST_F(AppTest, EffacerGardeLAspect) {

@@ -123,7 +123,8 @@ public:
 
     void titre_change() override;
     void controles_changes() override;
-    void texte_change(const std::string& chemin) override;
+    void texte_change(const std::string& chemin, const acces::ChangementTexte& changement) override;
+    void curseur_change(const std::string& chemin) override;
     void focus_change() override;
     void coche_change() override;
     bool touche(const acces::Touche& touche) override;
@@ -168,7 +169,12 @@ private:
     AtkObject* fenetre_ = nullptr;
     std::vector<Controle> controles_;
     std::vector<AtkObject*> objets_;
-    std::vector<std::string> textes_;  // each text control's last text
+    // Each text control's length, in characters, followed from its changes,
+    // and its cursor as last told.
+    std::vector<long> longueurs_;
+    std::vector<long> curseurs_;
+    int texte_de_chemin(const std::string& chemin) const;
+    void dire_curseur(size_t i, bool toujours);
     // A text control emptied and written anew (a result, an error, the
     // "0" of a reset): its text before, and the input count at the write.
     struct Reecriture {
@@ -356,18 +362,86 @@ gunichar caractere(AtkText* t, gint i) {
     if (i < 0 || i >= g_utf8_strlen(s.c_str(), -1)) return 0;
     return g_utf8_get_char(g_utf8_offset_to_pointer(s.c_str(), i));
 }
-// One line: a character alone, or else the whole line.
-gchar* chaine_a(AtkText* t, gint i, AtkTextGranularity g, gint* debut, gint* fin) {
+
+// A portion of the text, its ends given back: always a string, even empty
+// (the adaptor of Debian 12 falls back on another call, which may abort,
+// when it gets none).
+gchar* portion_rendue(const std::string& s, acces::Portion p, gint* debut, gint* fin) {
+    *debut = static_cast<gint>(p.debut);
+    *fin = static_cast<gint>(p.fin);
+    return g_strdup(acces::extrait(s, p).c_str());
+}
+
+gchar* texte_limite(AtkText* t, gint i, AtkTextBoundary limite, acces::Cote cote, gint* debut, gint* fin) {
+    using L = acces::Limite;
     const std::string s = texte_de(t);
-    const gint n = static_cast<gint>(g_utf8_strlen(s.c_str(), -1));
-    if (g == ATK_TEXT_GRANULARITY_CHAR && i >= 0 && i < n) {
-        *debut = i;
-        *fin = i + 1;
-    } else {
-        *debut = 0;
-        *fin = n;
+    L l = L::caractere;
+    switch (limite) {
+        case ATK_TEXT_BOUNDARY_CHAR: l = L::caractere; break;
+        case ATK_TEXT_BOUNDARY_WORD_START: l = L::debut_mot; break;
+        case ATK_TEXT_BOUNDARY_WORD_END: l = L::fin_mot; break;
+        case ATK_TEXT_BOUNDARY_SENTENCE_START: l = L::debut_phrase; break;
+        case ATK_TEXT_BOUNDARY_SENTENCE_END: l = L::fin_phrase; break;
+        case ATK_TEXT_BOUNDARY_LINE_START: l = L::debut_ligne; break;
+        case ATK_TEXT_BOUNDARY_LINE_END: l = L::fin_ligne; break;
+        default: return portion_rendue(s, {}, debut, fin);
     }
-    return extrait(s, *debut, *fin);
+    return portion_rendue(s, acces::portion(acces::points_de_code(s), i, l, cote), debut, fin);
+}
+gchar* texte_avant(AtkText* t, gint i, AtkTextBoundary l, gint* debut, gint* fin) {
+    return texte_limite(t, i, l, acces::Cote::avant, debut, fin);
+}
+gchar* texte_sur(AtkText* t, gint i, AtkTextBoundary l, gint* debut, gint* fin) {
+    return texte_limite(t, i, l, acces::Cote::sur, debut, fin);
+}
+gchar* texte_apres(AtkText* t, gint i, AtkTextBoundary l, gint* debut, gint* fin) {
+    return texte_limite(t, i, l, acces::Cote::apres, debut, fin);
+}
+
+gchar* chaine_a(AtkText* t, gint i, AtkTextGranularity g, gint* debut, gint* fin) {
+    using G = acces::Granularite;
+    const std::string s = texte_de(t);
+    G granularite = G::caractere;
+    switch (g) {
+        case ATK_TEXT_GRANULARITY_CHAR: granularite = G::caractere; break;
+        case ATK_TEXT_GRANULARITY_WORD: granularite = G::mot; break;
+        case ATK_TEXT_GRANULARITY_SENTENCE: granularite = G::phrase; break;
+        case ATK_TEXT_GRANULARITY_LINE: granularite = G::ligne; break;
+        case ATK_TEXT_GRANULARITY_PARAGRAPH: granularite = G::paragraphe; break;
+        default: return portion_rendue(s, {}, debut, fin);
+    }
+    return portion_rendue(s, acces::portion_chaine(acces::points_de_code(s), i, granularite), debut, fin);
+}
+
+// The display's text has one look throughout: a run is the whole text, with
+// no attribute beyond the defaults; an offset outside it has an empty run.
+AtkAttributeSet* attributs_a(AtkText* t, gint i, gint* debut, gint* fin) {
+    const gint n = nombre_caracteres(t);
+    *debut = i < 0 ? 0 : i >= n ? n : 0;
+    *fin = i < 0 ? 0 : n;
+    return nullptr;
+}
+AtkAttributeSet* attribut(AtkAttributeSet* l, AtkTextAttribute a, const char* valeur) {
+    auto* at = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
+    at->name = g_strdup(atk_text_attribute_get_name(a));
+    at->value = g_strdup(valeur);
+    return g_slist_prepend(l, at);
+}
+AtkAttributeSet* attributs_par_defaut(AtkText*) {
+    AtkAttributeSet* l = nullptr;
+    l = attribut(l, ATK_TEXT_ATTR_EDITABLE, "true");
+    l = attribut(l, ATK_TEXT_ATTR_DIRECTION, "ltr");
+    l = attribut(l, ATK_TEXT_ATTR_SIZE, "16");
+    l = attribut(l, ATK_TEXT_ATTR_FAMILY_NAME, "DejaVu Sans");
+    return l;
+}
+
+gboolean placer_curseur(AtkText* t, gint i) {
+    const Controle* k = controle_de(t);
+    if (!k) return FALSE;
+    pont_actif->hote().placer_curseur(k->chemin, i);
+    pont_actif->curseur_change(k->chemin);
+    return TRUE;
 }
 
 // The display shows no selection to a screen reader (ATK's default says
@@ -380,8 +454,84 @@ void interface_texte(gpointer i, gpointer) {
     iface->get_text = lire_texte;
     iface->get_character_count = nombre_caracteres;
     iface->get_caret_offset = curseur;
+    iface->set_caret_offset = placer_curseur;
     iface->get_character_at_offset = caractere;
+    iface->get_text_before_offset = texte_avant;
+    iface->get_text_at_offset = texte_sur;
+    iface->get_text_after_offset = texte_apres;
     iface->get_string_at_offset = chaine_a;
+    iface->get_run_attributes = attributs_a;
+    iface->get_default_attributes = attributs_par_defaut;
+}
+
+// -- AtkEditableText: a reader's edits, each by the field's own rule
+
+// Every edit ends with the cursor where the rule put it, said if it moved.
+template <typename Edition>
+gboolean editer(gpointer o, Edition edition) {
+    const Controle* k = controle_de(o);
+    if (!k) return FALSE;
+    const bool fait = edition(pont_actif->hote(), k->chemin);
+    if (pont_actif) pont_actif->curseur_change(k->chemin);
+    return fait;
+}
+// ATK's end -1 is the end of the text.
+glong fin_de(gint fin) { return fin < 0 ? G_MAXLONG : fin; }
+
+void poser_texte(AtkEditableText* o, const gchar* texte) {
+    editer(o, [&](Hote& h, const std::string& c) { return h.editer(c, 0, G_MAXLONG, texte ? texte : ""); });
+}
+// `longueur` counts characters, as AT-SPI's InsertText does (-1 or more
+// than there are: all of them).
+void inserer(AtkEditableText* o, const gchar* texte, gint longueur, gint* position) {
+    if (!texte || !position) return;
+    const std::string t = longueur < 0 ? std::string(texte) : acces::extrait(texte, {0, longueur});
+    const gint ici = *position;
+    if (editer(o, [&](Hote& h, const std::string& c) { return h.editer(c, ici, ici, t); }))
+        *position = ici + static_cast<gint>(acces::caracteres(t));
+}
+void copier(AtkEditableText* o, gint debut, gint fin) {
+    editer(o, [&](Hote& h, const std::string& c) {
+        h.copier(c, debut, fin_de(fin));
+        return true;
+    });
+}
+void couper(AtkEditableText* o, gint debut, gint fin) {
+    editer(o, [&](Hote& h, const std::string& c) {
+        h.copier(c, debut, fin_de(fin));
+        return h.editer(c, debut, fin_de(fin), "");
+    });
+}
+void supprimer(AtkEditableText* o, gint debut, gint fin) {
+    editer(o, [&](Hote& h, const std::string& c) { return h.editer(c, debut, fin_de(fin), ""); });
+}
+void coller(AtkEditableText* o, gint position) {
+    editer(o, [&](Hote& h, const std::string& c) { return h.coller(c, position); });
+}
+
+void interface_texte_editable(gpointer i, gpointer) {
+    auto* iface = static_cast<AtkEditableTextIface*>(i);
+    iface->set_text_contents = poser_texte;
+    iface->insert_text = inserer;
+    iface->copy_text = copier;
+    iface->cut_text = couper;
+    iface->delete_text = supprimer;
+    iface->paste_text = coller;
+}
+
+// A reader's call of an interface that an object lacks (Text on a button)
+// is answered by the adaptor with an error, as it should be, but its check
+// also prints a critical ("impl_GetText: assertion 'ATK_IS_TEXT
+// (user_data)' failed"): those alone are dropped, every other message goes
+// to GLib's own handler.
+void filtre_messages(const gchar* domaine, GLogLevelFlags niveau, const gchar* message, gpointer) {
+    const std::string m = message ? message : "";
+    if (m.rfind("impl_", 0) == 0 && m.find(": assertion 'ATK_IS_") != std::string::npos) return;
+    g_log_default_handler(domaine, niveau, message, nullptr);
+}
+void taire_les_mauvaises_interfaces() {
+    g_log_set_handler(nullptr, static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
+                      filtre_messages, nullptr);
 }
 
 // -- The types: one for every object, one with the action, one with the text
@@ -421,7 +571,11 @@ GType type_actionnable() {
     return t;
 }
 GType type_texte() {
-    static GType t = type_derive("VornicelleTexte", ATK_TYPE_TEXT, interface_texte);
+    static GType t = [] {
+        GType d = type_derive("VornicelleTexte", ATK_TYPE_TEXT, interface_texte);
+        ajouter_interface(d, ATK_TYPE_EDITABLE_TEXT, interface_texte_editable);
+        return d;
+    }();
     return t;
 }
 // The main window: AtkWindow has no functions, only its signals
@@ -539,6 +693,7 @@ void installer_util() {
 
 PontAtk::PontAtk(Hote& hote) : hote_(hote), boucle_(std::make_unique<Boucle>(hote)) {
     pont_actif = this;
+    taire_les_mauvaises_interfaces();
     installer_util();
     construire();
     ecouter_annonces();
@@ -595,7 +750,8 @@ void PontAtk::construire() {
                        : c.role == Role::radio ? ATK_ROLE_RADIO_BUTTON
                                                : ATK_ROLE_LABEL;
         objets_.push_back(nouvel_objet(type, static_cast<int>(i), role, fenetre_));
-        textes_.push_back(c.role == Role::texte ? hote_.texte(c.chemin) : std::string());
+        longueurs_.push_back(c.role == Role::texte ? g_utf8_strlen(hote_.texte(c.chemin).c_str(), -1) : 0);
+        curseurs_.push_back(c.role == Role::texte ? hote_.curseur(c.chemin) : 0);
         reecritures_.emplace_back();
         coches_.push_back(c.role == Role::radio && hote_.coche(c.chemin));
         decrire(static_cast<int>(i));
@@ -631,71 +787,70 @@ void PontAtk::controles_changes() {
     apres();
 }
 
-void PontAtk::texte_change(const std::string& chemin) {
+int PontAtk::texte_de_chemin(const std::string& chemin) const {
+    for (size_t i = 0; i < controles_.size(); ++i)
+        if (controles_[i].chemin == chemin && controles_[i].role == Role::texte) return static_cast<int>(i);
+    return -1;
+}
+
+void PontAtk::dire_curseur(size_t i, bool toujours) {
+    const long c = hote_.curseur(controles_[i].chemin);
+    if (!toujours && c == curseurs_[i]) return;
+    curseurs_[i] = c;
+    g_signal_emit_by_name(objets_[i], "text-caret-moved", static_cast<gint>(c));
+}
+
+void PontAtk::curseur_change(const std::string& chemin) {
     if (!active_) return;
-    for (size_t i = 0; i < controles_.size(); ++i) {
-        if (controles_[i].chemin != chemin || controles_[i].role != Role::texte) continue;
-        const std::string avant = textes_[i];
-        const std::string apres_ = hote_.texte(chemin);
-        if (avant == apres_) return;
-        textes_[i] = apres_;
-        // The span that changed, in characters: what the two texts do not
-        // share at their start and at their end.
-        const glong n_avant = g_utf8_strlen(avant.c_str(), -1), n_apres = g_utf8_strlen(apres_.c_str(), -1);
-        glong debut = 0;
-        while (debut < n_avant && debut < n_apres &&
-               g_utf8_get_char(g_utf8_offset_to_pointer(avant.c_str(), debut)) ==
-                   g_utf8_get_char(g_utf8_offset_to_pointer(apres_.c_str(), debut)))
-            ++debut;
-        glong fin = 0;
-        while (fin < n_avant - debut && fin < n_apres - debut &&
-               g_utf8_get_char(g_utf8_offset_to_pointer(avant.c_str(), n_avant - 1 - fin)) ==
-                   g_utf8_get_char(g_utf8_offset_to_pointer(apres_.c_str(), n_apres - 1 - fin)))
-            ++fin;
-        AtkObject* o = objets_[i];
-        if (n_avant - fin > debut) {
-            gchar* parti = g_utf8_substring(avant.c_str(), debut, n_avant - fin);
-            g_signal_emit_by_name(o, "text-remove", static_cast<gint>(debut), static_cast<gint>(n_avant - fin - debut),
-                                  parti);
-            g_free(parti);
-        }
-        if (n_apres - fin > debut) {
-            gchar* venu = g_utf8_substring(apres_.c_str(), debut, n_apres - fin);
-            g_signal_emit_by_name(o, "text-insert", static_cast<gint>(debut), static_cast<gint>(n_apres - fin - debut),
-                                  venu);
-            g_free(venu);
-        }
-        g_signal_emit_by_name(o, "text-caret-moved", static_cast<gint>(hote_.curseur(chemin)));
-        Reecriture& r = reecritures_[i];
-        if (apres_.empty()) {
-            if (!r.videe) r.avant = avant;
-            r.videe = true;
-        } else if (r.videe) {
-            r.videe = false;
-            // Said once the event that wrote it is handled, if an input
-            // made it (a clock's tick is not said).
-            verification_ = hote_.minuterie(0, [this, i, n = hote_.entrees(), a = r.avant] {
-                annoncer_si_reponse(i, n, a);
-            });
-        }
-        apres();
-        return;
+    const int i = texte_de_chemin(chemin);
+    if (i < 0) return;
+    dire_curseur(static_cast<size_t>(i), false);
+    apres();
+}
+
+void PontAtk::texte_change(const std::string& chemin, const acces::ChangementTexte& changement) {
+    if (!active_) return;
+    const int k = texte_de_chemin(chemin);
+    if (k < 0) return;
+    const auto i = static_cast<size_t>(k);
+    // What the edit says, and nothing else: its cost follows the edit.
+    for (const acces::EvenementTexte& e : acces::evenements(changement)) {
+        const std::string t(e.texte);
+        g_signal_emit_by_name(objets_[i], e.insertion ? "text-insert" : "text-remove", static_cast<gint>(e.debut),
+                              static_cast<gint>(e.longueur), t.c_str());
+        longueurs_[i] += e.insertion ? e.longueur : -e.longueur;
     }
+    dire_curseur(i, true);
+    Reecriture& r = reecritures_[i];
+    if (longueurs_[i] == 0) {
+        // Emptied by this deletion: what it took was the whole text.
+        if (!r.videe) r.avant = changement.retire;
+        r.videe = true;
+    } else if (r.videe) {
+        r.videe = false;
+        // Said once the event that wrote it is handled, if an input
+        // made it (a clock's tick is not said).
+        verification_ = hote_.minuterie(0, [this, i, n = hote_.entrees(), a = r.avant] {
+            annoncer_si_reponse(i, n, a);
+        });
+    }
+    apres();
 }
 
 // A screen reader says what is typed, but not what the program writes in
 // reply to a key (Orca takes it for the typing's echo): the display's new
-// text is announced. A digit typed over the lone "0" is left to the
-// reader's echo.
+// text is announced, shortened when it is long (the display keeps it
+// whole). A digit typed over the lone "0" is left to the reader's echo.
 void PontAtk::annoncer_si_reponse(size_t i, long entrees, const std::string& avant) {
-    if (hote_.entrees() == entrees || i >= textes_.size()) return;
-    const std::string& t = textes_[i];
-    if (t.empty() || (avant == "0" && g_utf8_strlen(t.c_str(), -1) == 1)) return;
+    if (hote_.entrees() == entrees || i >= controles_.size()) return;
+    const std::string t = hote_.texte(controles_[i].chemin);
+    if (t.empty() || (avant == "0" && acces::caracteres(t) == 1)) return;
     // A reader without announcements (Orca 43) hears the keys, and speaks
     // what a key wrote into the display that has the focus: a notification
     // would say it twice.
     if (static_cast<int>(i) == focus_ && !lecteurs_ecoutent_annonces()) return;
-    g_signal_emit_by_name(objets_[i], "announcement", t.c_str());
+    const std::string annonce = acces::texte_annonce(t);
+    g_signal_emit_by_name(objets_[i], "announcement", annonce.c_str());
     apres();
 }
 
