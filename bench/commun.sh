@@ -18,11 +18,16 @@ trouver_mesure() {
   [ -x "$mesure" ] || { echo "construisez d'abord la cible mesure_demarrage ($mesure)" >&2; exit 1; }
 }
 
-# sous_xvfb SCRIPT ARGS...: without a display, runs SCRIPT ARGS again in its
-# place under a fresh Xvfb at 96 dpi; with one, returns.
+# sous_xvfb SCRIPT ARGS...: runs the bash SCRIPT with ARGS again in its place under an
+# X server of its own, a fresh Xvfb at 96 dpi, whatever display the caller
+# has (a desktop's server, with its window manager and its own dpi, is not
+# the one the figures come from); returns once there. The server does not
+# reset when its last client leaves: between two starts no client is left,
+# and a start that came during a reset would find no display.
 sous_xvfb() {
-  [ -n "${DISPLAY:-}" ] && return 0
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$@"
+  if [ -n "${DISPLAY:-}" ] && [ "${VORNICELLE_XVFB_BANC:-}" = "$DISPLAY" ]; then return 0; fi
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96 -noreset" \
+    bash -c 'VORNICELLE_XVFB_BANC=$DISPLAY exec bash "$@"' sous_xvfb "$@"
 }
 
 # The build type of `construction` for the report: "inconnu" without a
