@@ -39,9 +39,18 @@
 # Prints the medians of each side, and for each of the two wish sides the
 # median of the per-round ratios (program / that side) of the two times and
 # of the processor time, and of the per-round differences of private
-# memory, with the date, the load at the start and at the end, the user and
-# the build type. The processor time holds on a busy machine, where the two
-# wall-clock times wait for a processor as well.
+# memory; then each side's least processor time and their ratios, with the
+# date, the load at the start and at the end, the user and the build type.
+# The processor time holds on a busy machine better than the two
+# wall-clock times, which wait for a processor as well; but on a shared
+# virtual machine a start's processor time is now and then half as long
+# again as the same start's a moment before (another guest on the same
+# core, say), whichever side it is, and a long start is caught more often
+# than a short one. The median of the per-round ratios moves with how
+# often that happens while the run lasts (by 0.1 from one run to the next);
+# the least processor time of each side over its rounds is the start
+# undisturbed, which nothing makes shorter, and the ratio of those minima
+# is the figure that holds from run to run.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 source "$racine/bench/commun.sh"
@@ -159,6 +168,12 @@ END {
   }
   rapports("wish", "rapport par tour (médiane)")
   rapports("wish_cache", "rapport à wish_cache (médiane)")
+  for (c = 1; c <= 3; c++) {
+    mini[c] = -1
+    for (t in tour) if ((t, cotes[c], 6) in v && (mini[c] < 0 || v[t, cotes[c], 6] < mini[c])) mini[c] = v[t, cotes[c], 6]
+  }
+  printf "CPU minimal (ms) : vornicelle %.1f ; wish %.1f ; wish_cache %.1f\n", mini[1], mini[2], mini[3]
+  printf "rapport des CPU minimaux : %.2f à wish ; %.2f à wish_cache\n", (mini[2] > 0 ? mini[1] / mini[2] : 0), (mini[3] > 0 ? mini[1] / mini[3] : 0)
 }' "$dossier/echantillons.txt"
 
 if [ "$mauvais" -gt 0 ] || [ "$n_prog" -ne "$tours" ] || [ "$n_wish" -ne "$tours" ] || [ "$n_cache" -ne "$tours" ]; then

@@ -28,6 +28,10 @@ for titre in 'rapport par tour' 'rapport à wish_cache'; do
   grep -qE "^$titre \(médiane\) : CPU [0-9]+\.[0-9]{2} ; carte [0-9]+\.[0-9]{2} ; dessin [0-9]+\.[0-9]{2} ; écart de mémoire privée [-+][0-9]+\.[0-9]{2} Mo$" <<<"$sortie" ||
     echouer "« $titre » mal formé"
 done
+grep -qE '^CPU minimal \(ms\) : vornicelle [0-9]*[1-9][0-9]*\.[0-9] ; wish [0-9]*[1-9][0-9]*\.[0-9] ; wish_cache [0-9]*[1-9][0-9]*\.[0-9]$' <<<"$sortie" ||
+  echouer "CPU minimaux mal formés"
+grep -qE '^rapport des CPU minimaux : [0-9]+\.[0-9]{2} à wish ; [0-9]+\.[0-9]{2} à wish_cache$' <<<"$sortie" ||
+  echouer "rapport des CPU minimaux mal formé"
 # The program and wish_cache have each written their compose cache, unless
 # run by root, to whom libX11 gives none.
 if [ "$(id -u)" -ne 0 ]; then attendu='[1-9][0-9]*'; else attendu=0; fi
