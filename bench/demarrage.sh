@@ -26,15 +26,10 @@
 # form, or a run that gives none, makes the script fail once the rounds are
 # done, as do unequal counts.
 #
-# What a start costs depends on the caller's environment: the locale names
-# the compose table libX11 compiles (a few hundred lines in the C locale,
-# where the program still takes UTF-8's 5,726), a session bus makes the
-# program load its accessibility switch, an input method server answers
-# XOpenIM, another X server has another dpi. The script sets all of these
-# itself: C.UTF-8, no session bus (bench/demarrage_acces.sh measures that),
-# no input method, no compose cache but the sides' own, an Xvfb of its own
-# at 96 dpi. libX11 never gives root a compose cache: run it as an ordinary
-# user (it says so otherwise).
+# The caller's environment is left out (conditions_du_banc in
+# bench/commun.sh), and the X server is an Xvfb of its own at 96 dpi.
+# libX11 never gives root a compose cache: run it as an ordinary user (it
+# says so otherwise).
 #
 # Prints the medians of each side, and for each of the two wish sides the
 # median of the per-round ratios (program / that side) of the two times and
@@ -67,9 +62,7 @@ trouver_mesure "$programme"
 
 args=("$programme" "$tours")
 [ $brut -eq 1 ] && args=(--brut "${args[@]}")
-export LC_ALL=C.UTF-8
-unset LANGUAGE XMODIFIERS XCOMPOSEFILE XCOMPOSECACHE XDG_CACHE_HOME XDG_CONFIG_HOME \
-  DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR
+conditions_du_banc
 sous_xvfb "$0" "${args[@]}"
 charge_debut=$(cut -d' ' -f1-3 /proc/loadavg)
 

@@ -38,6 +38,7 @@ command -v valgrind >/dev/null && command -v callgrind_annotate >/dev/null ||
   { echo "valgrind absent (paquet valgrind)" >&2; exit 1; }
 trouver_mesure "$programme"
 
+conditions_du_banc
 sous_xvfb "$0" "$programme" "$tours"
 
 dossier=$(mktemp -d)
