@@ -1,19 +1,22 @@
 #!/bin/bash
 # Instructions to the window drawn, the program against a plain wish script
-# that builds the same window (bench/fenetre_equivalente.tcl), counted by
+# that builds the same window (bench/fenetre_equivalente.tcl), in a plain
+# wish ("wish") and in a wish given a compose cache folder of its own
+# ("wish_cache", XCOMPOSECACHE, as bench/demarrage.sh does), counted by
 # valgrind's callgrind in the main process (the sound helper, started by
 # exec, is not followed), under Xvfb at 96 dpi. Unlike times, the counts
 # hardly move on a busy machine.
 #
 #   bench/instructions.sh [PROGRAM] [ROUNDS]
 #     PROGRAM  default build/src/app/vornicelle
-#     ROUNDS   default 3; each round runs both sides, in turn, the side
-#              that goes first alternating, in a fresh HOME each
+#     ROUNDS   default 3; each round runs the three sides, in turn, the
+#              side that goes first turning, in a fresh HOME each
 #   MESURE=path of the measuring tool (default: bench/mesure_demarrage in
 #          the program's build folder)
 #
 # Each side starts twice in its HOME: "premier", the first start (where the
-# program writes the compose cache it makes for a user who is not root),
+# program, and wish_cache, write their compose cache, for a user who is
+# not root),
 # then "suivant", a later start. The run stops once the window has been
 # still for 3 s (valgrind slows a start thirty-fold or so), and the count
 # is callgrind's total for the whole run: the program then waits for
@@ -26,7 +29,7 @@
 # compose table), and seeding the die (__gmp_randseed). (Functions that
 # recurse, such as Tk_Init or main, are left out: callgrind_annotate counts
 # them more than once.) Then the medians of each side and the per-round
-# ratio of the totals (program / wish).
+# ratios of the totals (program / wish, program / wish_cache).
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 source "$racine/bench/commun.sh"
@@ -38,6 +41,7 @@ command -v valgrind >/dev/null && command -v callgrind_annotate >/dev/null ||
   { echo "valgrind absent (paquet valgrind)" >&2; exit 1; }
 trouver_mesure "$programme"
 
+conditions_du_banc
 sous_xvfb "$0" "$programme" "$tours"
 
 dossier=$(mktemp -d)
@@ -49,8 +53,13 @@ parties=(_dl_start XOpenIM __gmp_randseed)
 une_fois() {
   local cote=$1 quand=$2 tour=$3 maison=$4 sortie="$dossier/cg.$1.$2.$3"
   local cmd=(valgrind --tool=callgrind --callgrind-out-file="$sortie" --trace-children=no)
-  if [ "$cote" = vornicelle ]; then cmd+=("$programme"); else cmd+=(wish "$tcl"); fi
-  if ! (cd "$maison" && HOME="$maison" "$mesure" -q 3000 -j "$dossier/journal.txt" "${cmd[@]}" \
+  local env=(env)
+  case $cote in
+    vornicelle) cmd+=("$programme") ;;
+    wish) cmd+=(wish "$tcl") ;;
+    wish_cache) cmd+=(wish "$tcl"); env+=(XCOMPOSECACHE="$maison/cache-wish") ;;
+  esac
+  if ! (cd "$maison" && HOME="$maison" "${env[@]}" "$mesure" -q 3000 -j "$dossier/journal.txt" "${cmd[@]}" \
         > "$dossier/mesure.txt" 2>>"$dossier/erreurs.txt") || [ ! -s "$sortie" ]; then
     echo "ÉCHEC : tour $tour, $cote ($quand) : pas de compte" >&2
     cat "$dossier/erreurs.txt" >&2
@@ -71,10 +80,12 @@ une_fois() {
 
 : > "$dossier/lignes.txt"
 for tour in $(seq 1 "$tours"); do
-  if [ $((tour % 2)) -eq 1 ]; then ordre=(vornicelle wish); else ordre=(wish vornicelle); fi
-  for cote in "${ordre[@]}"; do
+  cotes=(vornicelle wish wish_cache)
+  for i in 0 1 2; do
+    cote=${cotes[(tour + i) % 3]}
     maison="$dossier/maison-$cote-$tour"
     mkdir "$maison"
+    mkdir -m 700 "$maison/cache-wish"
     une_fois "$cote" premier "$tour" "$maison"
     une_fois "$cote" suivant "$tour" "$maison"
   done
@@ -96,8 +107,8 @@ END {
   printf "médianes (millions d instructions)\n%-10s %-8s %9s", "côté", "départ", "total"
   for (k = 5; k <= nf; k++) printf " %14s", noms[k - 4]
   printf "\n"
-  split("vornicelle wish", cotes, " "); split("premier suivant", quands, " ")
-  for (c = 1; c <= 2; c++) for (q = 1; q <= 2; q++) {
+  split("vornicelle wish wish_cache", cotes, " "); split("premier suivant", quands, " ")
+  for (c = 1; c <= 3; c++) for (q = 1; q <= 2; q++) {
     printf "%-10s %-8s", cotes[c], quands[q]
     for (k = 4; k <= nf; k++) {
       n = 0; delete a
@@ -106,9 +117,9 @@ END {
     }
     printf "\n"
   }
-  for (q = 1; q <= 2; q++) {
+  for (c = 2; c <= 3; c++) for (q = 1; q <= 2; q++) {
     n = 0; delete a
-    for (t in tour) a[++n] = v[t, "vornicelle", quands[q], 4] / v[t, "wish", quands[q], 4]
-    printf "rapport des totaux par tour (médiane), départ %s : %.3f\n", quands[q], mediane(a, n)
+    for (t in tour) a[++n] = v[t, "vornicelle", quands[q], 4] / v[t, cotes[c], quands[q], 4]
+    printf "rapport des totaux par tour (médiane) à %s, départ %s : %.3f\n", cotes[c], quands[q], mediane(a, n)
   }
 }' "$dossier/lignes.txt"
