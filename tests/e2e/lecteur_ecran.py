@@ -347,7 +347,9 @@ pomper(0.5)
 avant = texte.getText(0, -1)
 subprocess.Popen(["xdotool", "type", "--delay", "100", "193"])
 appuis = lambda: [s for t, s in touches if t == pyatspi.KEY_PRESSED_EVENT]
-if not pomper(10, lambda: len(appuis()) >= 3 and texte.getText(0, -1).endswith("3")):
+relachements = lambda: [s for t, s in touches if t == pyatspi.KEY_RELEASED_EVENT]
+# The last release comes a little after the last press has typed its "3".
+if not pomper(10, lambda: len(appuis()) >= 3 and len(relachements()) >= 3 and texte.getText(0, -1).endswith("3")):
     echouer(f"touches entendues : {touches}, écran « {texte.getText(0, -1)} »")
 if appuis() != ["1", "9", "3"] or len([t for t, _ in touches if t == pyatspi.KEY_RELEASED_EVENT]) < 3:
     echouer(f"touches entendues : {touches}")
