@@ -6,7 +6,8 @@
 #pragma once
 
 #include <functional>
-#include <memory>
+
+#include "tk/generique.hpp"
 
 namespace tk {
 
@@ -15,12 +16,9 @@ public:
     explicit Activite(std::function<void()> action);
     Activite(const Activite&) = delete;
     Activite& operator=(const Activite&) = delete;
-    ~Activite();
-
-    struct Veilleur;
 
 private:
-    std::unique_ptr<Veilleur> veilleur_;  // what Tk's handler is given
+    Generique generique_;
 };
 
 }  // namespace tk

@@ -1,18 +1,12 @@
 #include "tk/frappes.hpp"
 
-#include <exception>
 #include <utility>
 
 #include <X11/Xutil.h>
 #include <tk.h>
 
-#include "systeme/signaler.hpp"
 
 namespace tk {
-
-struct Frappes::Veilleur {
-    std::function<bool(const Frappe&)> action;
-};
 
 namespace {
 
@@ -61,27 +55,15 @@ Frappe frappe(XKeyEvent& ev) {
     return f;
 }
 
-int generique(ClientData cd, XEvent* ev) {
-    if (ev->type != KeyPress && ev->type != KeyRelease) return 0;
-    try {
-        return static_cast<Frappes::Veilleur*>(cd)->action(frappe(ev->xkey)) ? 1 : 0;
-    } catch (const std::exception& e) {
-        systeme::signaler(e.what());
-    } catch (...) {
-        systeme::signaler("unknown exception in a key's listener");
-    }
-    return 0;
-}
-
 }  // namespace
 
-// Tk's generic handlers see every event first, whatever window it is for;
-// one that answers 1 ends the event there.
+// A key taken by the action ends there: Tk never sees it.
 Frappes::Frappes(std::function<bool(const Frappe&)> action)
-    : veilleur_(std::make_unique<Veilleur>(Veilleur{std::move(action)})) {
-    Tk_CreateGenericHandler(generique, veilleur_.get());
-}
-
-Frappes::~Frappes() { Tk_DeleteGenericHandler(generique, veilleur_.get()); }
+    : generique_(
+          [action = std::move(action)](XEvent& ev) {
+              if (ev.type != KeyPress && ev.type != KeyRelease) return false;
+              return action(frappe(ev.xkey));
+          },
+          "a key's listener") {}
 
 }  // namespace tk

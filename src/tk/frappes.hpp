@@ -5,8 +5,9 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
+
+#include "tk/generique.hpp"
 
 namespace tk {
 
@@ -27,12 +28,9 @@ public:
     explicit Frappes(std::function<bool(const Frappe&)> action);
     Frappes(const Frappes&) = delete;
     Frappes& operator=(const Frappes&) = delete;
-    ~Frappes();
-
-    struct Veilleur;
 
 private:
-    std::unique_ptr<Veilleur> veilleur_;  // what Tk's handler is given
+    Generique generique_;
 };
 
 }  // namespace tk
