@@ -110,12 +110,23 @@ if [ "$ECHELLE" = 1 ]; then
     echo "ok: sans le focus, 0 pixel de différence avec $quoi"
 fi
 
-# Tab, once round: every control shows its ring, and only it changes.
+# Tab, once round: every control shows its ring, and only it changes. The
+# four buttons with a tooltip show it while they have the focus, just
+# below them: it is checked, then taken away before the screen is read.
 precedent=
+infobulles=()
 for w in $CHAMP $DEGRES $RADIANS $BOUTONS; do
     xdotool key Tab
     attendre_idle
     [ "$(tk focus)" = "$w" ] || echouer "Tab mène à « $(tk focus) » au lieu de $w"
+    if [ "$(tk "winfo exists $w.tooltip")" = 1 ]; then
+        tk 'update' >/dev/null
+        [ "$(tk "winfo ismapped $w.tooltip")" = 1 ] || echouer "$w: infobulle créée mais pas montrée"
+        dessous=$(tk "expr {[winfo rooty $w.tooltip] - [winfo rooty $w] - [winfo height $w]}")
+        [ "$dessous" -ge 0 ] && [ "$dessous" -le "$ECHELLE" ] || echouer "$w: infobulle à $dessous px sous le bouton"
+        infobulles+=("$(tk "$w.tooltip.label cget -text" | tr -s ' \n' ' ')")
+        tk "destroy $w.tooltip; update" >/dev/null
+    fi
     capturer "$w"
     anneau=$(bande "$w" "$w" 0 "$ANNEAU")
     [ "$(echo "$anneau" | wc -l)" = 1 ] && [ "$anneau" != "$FOND" ] ||
@@ -142,6 +153,33 @@ done
 xdotool key Tab
 attendre_idle
 [ "$(tk focus)" = $CHAMP ] || echouer "Tab après le dernier bouton mène à « $(tk focus) »"
+[ "${#infobulles[@]}" = 4 ] || echouer "infobulles montrées au focus: ${infobulles[*]}"
+echo "ok: au focus, les infobulles montrées sous leur bouton: ${infobulles[*]}"
+
+# The focus leaves a button with a tooltip (Tab, Shift+Tab): its tooltip
+# goes, the next one's comes.
+avec_infobulle=()
+for w in $BOUTONS; do
+    case "$(tk "bind $w <FocusIn>")" in *$'\n'*) avec_infobulle+=("$w") ;; esac
+done
+premier=${avec_infobulle[0]}
+until [ "$(tk focus)" = "$premier" ]; do xdotool key Tab; attendre_idle; done
+[ "$(tk "winfo exists $premier.tooltip")" = 1 ] || echouer "$premier: pas d'infobulle au focus"
+xdotool key Tab
+attendre_idle
+suivant=$(tk focus)
+[ "$(tk "winfo exists $premier.tooltip")" = 0 ] || echouer "$premier: l'infobulle reste après Tab"
+[ "$(tk "winfo exists $suivant.tooltip")" = 1 ] || echouer "$suivant: pas d'infobulle au focus"
+xdotool key shift+Tab
+attendre_idle
+[ "$(tk "winfo exists $suivant.tooltip")" = 0 ] && [ "$(tk "winfo exists $premier.tooltip")" = 1 ] ||
+    echouer "Maj+Tab: infobulles de $suivant et $premier"
+tk 'focus .' >/dev/null
+attendre_idle
+[ "$(tk "winfo exists $premier.tooltip")" = 0 ] || echouer "$premier: l'infobulle reste, le focus parti"
+echo "ok: l'infobulle de $premier part avec le focus (Tab, Maj+Tab, focus ailleurs), celle de $suivant vient"
+xdotool mousemove --sync 1 "$(($(tk 'winfo screenheight .') - 1))"
+until [ "$(tk focus)" = $CHAMP ]; do xdotool key Tab; attendre_idle; done
 
 # Space on the focused Radians chooses it, in sight.
 xdotool key Tab Tab space
