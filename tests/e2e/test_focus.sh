@@ -50,6 +50,32 @@ contraste() {
         function lum(c) { return 0.2126 * lin(hexa(substr(c, 2, 2))) + 0.7152 * lin(hexa(substr(c, 4, 2))) + 0.0722 * lin(hexa(substr(c, 6, 2))) }
         BEGIN { x = lum(a) + 0.05; y = lum(b) + 0.05; printf "%.2f\n", (x > y ? x / y : y / x) }'
 }
+# contraste_anneau W: how far the ring of window W stands out from the same
+# pixels without the focus, where it shows least. The ring's band, two
+# rings wide (the gradient buttons' yellow line and their dark one inside
+# it), is read in the capture with the focus on W and in the one without
+# it; each place along the edge (a column of the top and bottom sides, a
+# row of the left and right ones, each corner's square) counts by its pixel
+# across the band that changed the most (the WCAG ratio of its two
+# colours); the figure is the least of those places.
+contraste_anneau() {
+    set -- "$1" $(boite "$1")
+    local bande=$((2 * ANNEAU))
+    paste -d' ' <(pixels sans_focus "$2" "$3" "$4" "$5") <(pixels "$1" "$2" "$3" "$4" "$5") |
+        awk -v w="$4" -v h="$5" -v b="$bande" '
+        function hexa(s,   i, v) { v = 0; for (i = 1; i <= 2; i++) v = v * 16 + index("0123456789ABCDEF", substr(s, i, 1)) - 1; return v }
+        function lin(c) { c /= 255; return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ^ 2.4 }
+        function lum(c) { return 0.2126 * lin(hexa(substr(c, 2, 2))) + 0.7152 * lin(hexa(substr(c, 4, 2))) + 0.0722 * lin(hexa(substr(c, 6, 2))) }
+        {
+            x = $1; y = $2
+            g = x < b; d = x >= w - b; hh = y < b; bb = y >= h - b
+            if ((g || d) && (hh || bb)) k = "coin" g hh
+            else if (hh) k = "h" x; else if (bb) k = "b" x; else if (g) k = "g" y; else if (d) k = "d" y; else next
+            u = lum($3) + 0.05; v = lum($6) + 0.05; c = u > v ? u / v : v / u
+            if (!(k in m) || c > m[k]) { m[k] = c; q[k] = $3 "→" $6 }
+        }
+        END { min = 1e9; for (k in m) if (m[k] < min) { min = m[k]; o = k }; printf "%.2f %s:%s\n", min, o, q[o] }'
+}
 au_moins() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 plus_que() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
@@ -115,6 +141,7 @@ fi
 # below them: it is checked, then taken away before the screen is read.
 precedent=
 infobulles=()
+contrastes=()
 for w in $CHAMP $DEGRES $RADIANS $BOUTONS; do
     xdotool key Tab
     attendre_idle
@@ -148,7 +175,21 @@ for w in $CHAMP $DEGRES $RADIANS $BOUTONS; do
     precedent=$w
     [ "$(boites)" = "$DISPOSITION" ] || echouer "le focus sur $w déplace un contrôle"
     echo "ok: focus sur $w: anneau $anneau de $ANNEAU px, contraste $c:1, rien d'autre ne change"
+    ca=$(contraste_anneau "$w")
+    contrastes+=("$w $ca")
 done
+# The ring against the same pixels without the focus: at least 3:1 all
+# round on every button. The field keeps Tk's single ring, yellow over its
+# grey one: its figure is shown, not yet held to 3:1.
+for e in "${contrastes[@]}"; do
+    set -- $e
+    if [ "$1" = $CHAMP ]; then
+        echo "note: anneau du champ contre ses pixels sans le focus: $2:1 ($3)"
+        continue
+    fi
+    au_moins "$2" 3 || echouer "$1: anneau à $2:1 contre les mêmes pixels sans le focus (3:1 au moins), en $3"
+done
+echo "ok: l'anneau à 3:1 au moins contre les mêmes pixels sans le focus, le moindre de chaque bouton: $(printf '%s ' "${contrastes[@]:1}" | awk '{ for (i = 2; i <= NF; i += 3) printf "%s ", $i }')"
 # Round again to the field.
 xdotool key Tab
 attendre_idle
