@@ -5,7 +5,10 @@
 # control that has the focus shows a whole ring of one colour, as wide as
 # the field's ring (1 pixel at 96 dpi, 2 at 192), whose contrast with the
 # window, read from the screen's pixels, is at least 7:1 and above that of
-# the field's ring without the focus; nothing else on the screen changes,
+# the field's ring without the focus; with what lies inside it (the
+# buttons' dark line, the field's solid border) it stands out at least 3:1
+# from the same pixels without the focus, all round; the four buttons with
+# a tooltip show it while they have the focus; nothing else on the screen changes,
 # and nothing moves. At 96 dpi the window with the focus taken from every
 # control is, pixel for pixel, the reference taken before the rings were
 # added (the date line's row masked; on Tk 9.0 the radio indicators too,
@@ -179,17 +182,13 @@ for w in $CHAMP $DEGRES $RADIANS $BOUTONS; do
     contrastes+=("$w $ca")
 done
 # The ring against the same pixels without the focus: at least 3:1 all
-# round on every button. The field keeps Tk's single ring, yellow over its
-# grey one: its figure is shown, not yet held to 3:1.
+# round on every control (the field's yellow ring, over Tk's grey one,
+# with its border turned solid inside it).
 for e in "${contrastes[@]}"; do
     set -- $e
-    if [ "$1" = $CHAMP ]; then
-        echo "note: anneau du champ contre ses pixels sans le focus: $2:1 ($3)"
-        continue
-    fi
     au_moins "$2" 3 || echouer "$1: anneau à $2:1 contre les mêmes pixels sans le focus (3:1 au moins), en $3"
 done
-echo "ok: l'anneau à 3:1 au moins contre les mêmes pixels sans le focus, le moindre de chaque bouton: $(printf '%s ' "${contrastes[@]:1}" | awk '{ for (i = 2; i <= NF; i += 3) printf "%s ", $i }')"
+echo "ok: l'anneau à 3:1 au moins contre les mêmes pixels sans le focus, le moindre de chaque contrôle: $(printf '%s ' "${contrastes[@]}" | awk '{ for (i = 2; i <= NF; i += 3) printf "%s ", $i }')"
 # Round again to the field.
 xdotool key Tab
 attendre_idle
