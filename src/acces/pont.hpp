@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "acces/texte.hpp"
@@ -24,13 +25,21 @@ enum class Role {
     radio,      // a radio button, checked or not, with "click"
     etiquette,  // a line of text
     lien,       // a label that opens a page, with "click"
+    bascule,    // a toggle button, on or off, with "click"
 };
 
 struct Controle {
+    Controle() = default;
+    Controle(std::string chemin_, Role role_, std::string nom_, std::string description_ = {})
+        : chemin(std::move(chemin_)), role(role_), nom(std::move(nom_)), description(std::move(description_)) {}
+
     std::string chemin;       // the control's window
     Role role = Role::bouton;
     std::string nom;          // what a screen reader says for it
-    std::string description;  // more about it: a tooltip's text
+    std::string description;  // more about it: what it means, its help
+    bool coche = false;       // a toggle button's state
+    std::string raccourci;    // the key that does what its click does, as X names it
+    std::string groupe;       // radio buttons of one group share its name
 };
 
 // A key as the window received it, before anything acted on it.

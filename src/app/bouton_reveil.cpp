@@ -46,11 +46,24 @@ void BoutonReveil::creer_bouton_reveil() {
                                                 echelle_);
         widgets::placer(interp_, b, look::PLACE_REVEIL, look::PADX_TEMPS, look::PADY_TEMPS, echelle_);
         widgets::Tooltip::attacher(interp_, b, reveil_.infobulle(), echelle_);
-        if (modele_)
-            modele_->declarer({look::PLACE_REVEIL.rangee, look::PLACE_REVEIL.colonne},
-                              {b, acces::Role::bouton, "Réveil " + std::string(reveil_.texte_bouton()),
-                               acces::texte_parle(reveil_.infobulle())},
+        if (modele_) {
+            // A toggle button, on while armed, which its description says.
+            acces::Controle c{b, acces::Role::bascule, "Réveil " + std::string(reveil_.texte_bouton()),
+                              acces::texte_parle(reveil_.infobulle())};
+            c.coche = reveil_.reveil_actif();
+            // The tooltip says the time only beside a word about the state
+            // file or `at` ("Réveil à HH:MM (non enregistré)"): that word
+            // follows.
+            const std::string heure = timekeeping::texte_heure_reveil(reveil_.reveil_heure(), ':');
+            const std::string a = "Réveil à " + heure;
+            if (c.coche)
+                c.description = "Réveil armé pour " + heure +
+                                (c.description.starts_with(a) ? c.description.substr(a.size()) : std::string());
+            else
+                c.description += " : arme le réveil à l'heure écrite dans l'écran";
+            modele_->declarer({look::PLACE_REVEIL.rangee, look::PLACE_REVEIL.colonne}, std::move(c),
                               [this] { reveil_.reveil(); });
+        }
         return b;
     });
 }

@@ -17,7 +17,8 @@ void BoutonsTemps::creer_bouton_chrono() {
     widgets::Tooltip::attacher(interp_, btn_chrono_, " Chronomètre ", echelle_);
     if (modele_)
         modele_->declarer({look::PLACE_CHRONO.rangee, look::PLACE_CHRONO.colonne},
-                          {btn_chrono_, acces::Role::bouton, "Chronomètre", "Chronomètre"}, [this] { chrono_.chrono(); });
+                          {btn_chrono_, acces::Role::bouton, "Chronomètre",
+                           "Chronomètre : démarre ou met en pause, le temps dans l'écran"}, [this] { chrono_.chrono(); });
 }
 
 void BoutonsTemps::creer_bouton_minuteur() {
@@ -33,7 +34,9 @@ void BoutonsTemps::creer_bouton_minuteur() {
         widgets::Tooltip::attacher(interp_, b, minuteur_.infobulle(), echelle_);
         if (modele_)
             modele_->declarer({look::PLACE_MINUTEUR.rangee, look::PLACE_MINUTEUR.colonne},
-                              {b, acces::Role::bouton, "Minuterie " + etiquette, acces::texte_parle(minuteur_.infobulle())},
+                              {b, acces::Role::bouton, "Minuterie " + etiquette, acces::texte_parle(minuteur_.infobulle()) +
+                                   " : compte à rebours de la durée écrite dans l'écran, en minutes.secondes, "
+                                   "ou de la dernière ; met en pause et reprend"},
                               [this] { minuteur_.minuteur(); });
         return b;
     });

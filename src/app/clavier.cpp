@@ -15,6 +15,19 @@ CouleursTouche couleurs_touche(std::string_view touche) {
     return {look::CHIFFRE_BAS, look::CHIFFRE_HAUT};
 }
 
+std::string_view sens_touche(std::string_view touche) {
+    static constexpr std::string_view CHIFFRES[] = {"Zéro", "Un",  "Deux", "Trois", "Quatre",
+                                                    "Cinq", "Six", "Sept", "Huit",  "Neuf"};
+    if (touche.size() == 1 && touche[0] >= '0' && touche[0] <= '9') return CHIFFRES[touche[0] - '0'];
+    if (touche == "+") return "Plus";
+    if (touche == "-") return "Moins";
+    if (touche == "*") return "Multiplier";
+    if (touche == "/") return "Diviser";
+    if (touche == "=") return "Égal";
+    if (touche == ".") return "Virgule décimale";
+    return {};
+}
+
 void Clavier::creer_pave() {
     int rangee = PREMIERE_RANGEE_PAVE;
     int colonne = 0;
@@ -23,7 +36,11 @@ void Clavier::creer_pave() {
         auto appui = [this, touche] { calculatrice_.appuyer(touche); };
         std::string b = widgets::bouton_degrade(interp_, ".", touche, appui, c.c1, c.c2, look::TEXTE_BOUTON,
                                                 look::POLICE_TOUCHE, echelle_);
-        if (modele_) modele_->declarer({rangee, colonne}, {b, acces::Role::bouton, std::string(touche), {}}, appui);
+        if (modele_) {
+            acces::Controle controle{b, acces::Role::bouton, std::string(touche), std::string(sens_touche(touche))};
+            controle.raccourci = core::raccourci(touche);
+            modele_->declarer({rangee, colonne}, std::move(controle), appui);
+        }
         widgets::placer(interp_, b, {rangee, colonne}, look::PADX_PAVE, look::PADY_PAVE, echelle_);
         if (++colonne >= look::COLONNES) {
             colonne = 0;

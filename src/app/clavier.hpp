@@ -24,6 +24,10 @@ struct CouleursTouche {
 // The colours of a keypad key: operators, "=", or the digits and ".".
 CouleursTouche couleurs_touche(std::string_view touche);
 
+// What a keypad key means, in words ("Moins" for "-"), as a screen reader
+// describes it.
+std::string_view sens_touche(std::string_view touche);
+
 class Clavier {
 public:
     // Each key is described in `modele`, when given, for screen readers.

@@ -45,6 +45,10 @@ void Ecran::creer() {
                    widgets::marges(marge, marge + manque.largeur % 2), "-pady",
                    widgets::marges(marge, marge + manque.hauteur % 2), "-ipadx", manque.largeur / 2, "-ipady",
                    manque.hauteur / 2});
+    // With the focus, the sunken border turns solid (Tk draws it black)
+    // inside the yellow ring, which alone barely shows over Tk's grey one.
+    interp_.faire({"bind", CHEMIN, "<FocusIn>", tk::liste({CHEMIN, "configure", "-relief", "solid"})});
+    interp_.faire({"bind", CHEMIN, "<FocusOut>", tk::liste({CHEMIN, "configure", "-relief", "sunken"})});
     // Every insert passes the check first, whatever makes it: a key, a
     // paste, the program. Tk substitutes the %-fields as list elements.
     interp_.faire({CHEMIN, "configure", "-validate", "key", "-validatecommand",

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/touches.hpp"
 #include "look/disposition.hpp"
 #include "look/palette.hpp"
 #include "look/polices.hpp"
@@ -69,9 +70,25 @@ void TouchesFonction::creer_selecteur() {
         interp_.faire({bouton, "configure", "-command",
                        interp_.commande_de(bouton, [this, u = c.unite](const auto&) { calculatrice_.choisir_unite(u); })});
         interp_.faire({"pack", bouton, "-side", "left", "-padx", echelle_.px(ECART_UNITE)});
-        if (modele_)
-            modele_->declarer({RANGEE_UNITE, PREMIERE_COLONNE, rang++}, {bouton, acces::Role::radio, c.valeur, {}},
+        if (modele_) {
+            acces::Controle controle{bouton, acces::Role::radio, c.valeur};
+            controle.groupe = UNITE;
+            modele_->declarer({RANGEE_UNITE, PREMIERE_COLONNE, rang++}, std::move(controle),
                               [this, bouton] { interp_.faire({bouton, "invoke"}); });
+        }
+    }
+    // The arrow keys move the choice within the group, as they do in other
+    // toolkits: the other button takes the focus and is chosen.
+    const std::string boutons[] = {std::string(CADRE_RADIO) + "." + choix[0].nom,
+                                   std::string(CADRE_RADIO) + "." + choix[1].nom};
+    for (int k = 0; k < 2; ++k) {
+        const std::string autre = boutons[1 - k];
+        const std::string choisir = interp_.commande_de(boutons[k], [this, autre](const auto&) {
+            interp_.faire({"focus", autre});
+            interp_.faire({autre, "invoke"});
+        });
+        for (const char* fleche : {"<Left>", "<Right>", "<Up>", "<Down>"})
+            interp_.faire({"bind", boutons[k], fleche, choisir});
     }
     const int marge = echelle_.px(MARGE_UNITE);
     interp_.faire({"grid", CADRE_RADIO, "-row", RANGEE_UNITE, "-column", PREMIERE_COLONNE, "-columnspan", COLONNES, "-padx",
@@ -82,6 +99,7 @@ void TouchesFonction::creer_selecteur() {
 void TouchesFonction::creer_touches() {
     struct Touche {
         const char* texte;
+        const char* sens;  // what it means, in words
         std::function<void()> action;
         const char* c1;
         const char* c2;
@@ -90,23 +108,26 @@ void TouchesFonction::creer_touches() {
     using F = calc::Fonction;
     auto fonction = [this](F f) { return [this, f] { calculatrice_.appliquer(f); }; };
     const Touche touches[] = {
-        {"Ln", fonction(F::ln), BLEU_BAS, BLEU_HAUT},
-        {"x²", fonction(F::carre), BLEU_BAS, BLEU_HAUT},
-        {"Sin", fonction(F::sinus), BLEU_BAS, BLEU_HAUT},
-        {"C", [this] { calculatrice_.reinitialiser(); }, ROUGE_BAS, ROUGE_HAUT},
-        {"log", fonction(F::log10), BLEU_BAS, BLEU_HAUT},
-        {"√", fonction(F::racine), BLEU_BAS, BLEU_HAUT},
-        {"Cos", fonction(F::cosinus), BLEU_BAS, BLEU_HAUT},
-        {"π", [this] { calculatrice_.inserer_pi(); }, OCRE_BAS, OCRE_HAUT},
+        {"Ln", "Logarithme népérien", fonction(F::ln), BLEU_BAS, BLEU_HAUT},
+        {"x²", "Carré", fonction(F::carre), BLEU_BAS, BLEU_HAUT},
+        {"Sin", "Sinus", fonction(F::sinus), BLEU_BAS, BLEU_HAUT},
+        {"C", "Effacer", [this] { calculatrice_.reinitialiser(); }, ROUGE_BAS, ROUGE_HAUT},
+        {"log", "Logarithme décimal", fonction(F::log10), BLEU_BAS, BLEU_HAUT},
+        {"√", "Racine carrée", fonction(F::racine), BLEU_BAS, BLEU_HAUT},
+        {"Cos", "Cosinus", fonction(F::cosinus), BLEU_BAS, BLEU_HAUT},
+        {"π", "Pi", [this] { calculatrice_.inserer_pi(); }, OCRE_BAS, OCRE_HAUT},
     };
     int i = 0;
     for (const auto& t : touches) {
         std::string bouton = widgets::bouton_degrade(interp_, ".", t.texte, t.action, t.c1, t.c2, TEXTE_BOUTON, POLICE_TOUCHE, echelle_);
         widgets::placer(interp_, bouton, {PREMIERE_RANGEE_FONCTIONS + i / COLONNES, i % COLONNES}, PADX_FONCTION,
                         PADY_FONCTION, echelle_);
-        if (modele_)
-            modele_->declarer({PREMIERE_RANGEE_FONCTIONS + i / COLONNES, i % COLONNES},
-                              {bouton, acces::Role::bouton, t.texte, {}}, t.action);
+        if (modele_) {
+            acces::Controle controle{bouton, acces::Role::bouton, t.texte, t.sens};
+            controle.raccourci = core::raccourci(t.texte);
+            modele_->declarer({PREMIERE_RANGEE_FONCTIONS + i / COLONNES, i % COLONNES}, std::move(controle),
+                              t.action);
+        }
         ++i;
     }
 }
@@ -120,7 +141,9 @@ void TouchesFonction::creer_bouton_hasard() {
     // The die's club is no word: it is called by its tooltip's title.
     if (modele_)
         modele_->declarer({PLACE_HASARD.rangee, PLACE_HASARD.colonne},
-                          {btn_hasard_, acces::Role::bouton, "Hasard", acces::texte_parle(TEXTE_HASARD)}, hasard);
+                          {btn_hasard_, acces::Role::bouton, "Hasard",
+                           acces::texte_parle(TEXTE_HASARD) + " : un nombre entier au hasard, de 1 au nombre affiché"},
+                          hasard);
 }
 
 }  // namespace app

@@ -32,4 +32,20 @@ std::optional<ActionClavier> action_clavier(std::string_view keysym) {
     return std::nullopt;
 }
 
+std::string_view raccourci(std::string_view touche) {
+    static constexpr std::string_view CHIFFRES[] = {"KP_0", "KP_1", "KP_2", "KP_3", "KP_4",
+                                                    "KP_5", "KP_6", "KP_7", "KP_8", "KP_9"};
+    if (touche.size() == 1 && touche[0] >= '0' && touche[0] <= '9') return CHIFFRES[touche[0] - '0'];
+    std::string_view trouve;
+    for (const auto& c : CORRESPONDANCES) {
+        const bool fait = (c.action.genre == G::ajouter && c.action.texte == touche) ||
+                          (c.action.genre == G::egal && touche == "=") ||
+                          (c.action.genre == G::reinitialiser && touche == "C");
+        if (!fait) continue;
+        if (!c.keysym.starts_with("KP_")) return c.keysym;
+        if (trouve.empty()) trouve = c.keysym;
+    }
+    return trouve;
+}
+
 }  // namespace core

@@ -21,4 +21,9 @@ struct ActionClavier {
 // The mapping's entry for `keysym`, or nothing for a key it ignores.
 std::optional<ActionClavier> action_clavier(std::string_view keysym);
 
+// The keysym that does what a press on the key `touche` does (a keypad
+// key, "C"), the main keyboard's before the keypad's; empty for a key that
+// no key of the keyboard does.
+std::string_view raccourci(std::string_view touche);
+
 }  // namespace core

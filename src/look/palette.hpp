@@ -47,5 +47,9 @@ inline constexpr const char* INFOBULLE_TEXTE = "#111";
 // display field shows without the focus, so the focused control is the one
 // that stands out.
 inline constexpr const char* FOCUS = "#FFFF00";
+// A gradient button's second, inner line of the ring: the yellow alone
+// barely shows on a light face (π's top, the blue keys'), the dark line
+// does, and the yellow shows where the face is dark.
+inline constexpr const char* FOCUS_INTERIEUR = "#000000";
 
 }  // namespace look

@@ -1,6 +1,7 @@
 #include "widgets/bouton_degrade.hpp"
 
 #include <cstdio>
+#include <utility>
 
 #include "widgets/focus.hpp"
 
@@ -58,17 +59,20 @@ std::string bouton_degrade(const tk::Interp& interp, const std::string& parent, 
                       "-outline", c, "-fill", c});
     }
     // The focus ring: a band of the focus colour along the inside of the
-    // edge, over the stripes and under the label, shown only while the
-    // button has the focus, so that nothing moves and the button without it
-    // looks as it always did.
+    // edge, then a dark one inside it, over the stripes and under the
+    // label, shown only while the button has the focus, so that nothing
+    // moves and the button without it looks as it always did.
     const int anneau = echelle.px(EPAISSEUR_FOCUS);
-    const int bords[4][4] = {{0, 0, largeur, anneau},
-                             {0, hauteur - anneau, largeur, hauteur},
-                             {0, anneau, anneau, hauteur - anneau},
-                             {largeur - anneau, anneau, largeur, hauteur - anneau}};
-    for (const auto& b : bords)
-        interp.faire({canvas, "create", "rectangle", b[0], b[1], b[2], b[3], "-width", 0, "-fill", look::FOCUS,
-                      "-state", "hidden", "-tags", TAG_ANNEAU});
+    for (const auto& [d, couleur] : {std::pair{0, look::FOCUS}, std::pair{anneau, look::FOCUS_INTERIEUR}}) {
+        const int l = largeur - d, h = hauteur - d;
+        const int bords[4][4] = {{d, d, l, d + anneau},
+                                 {d, h - anneau, l, h},
+                                 {d, d + anneau, d + anneau, h - anneau},
+                                 {l - anneau, d + anneau, l, h - anneau}};
+        for (const auto& b : bords)
+            interp.faire({canvas, "create", "rectangle", b[0], b[1], b[2], b[3], "-width", 0, "-fill", couleur,
+                          "-state", "hidden", "-tags", TAG_ANNEAU});
+    }
     // The label last, above the ring.
     interp.faire({canvas, "create", "text", largeur / 2, hauteur / 2, "-text", texte, "-fill", couleur_texte,
                   "-font", tk::police(police)});

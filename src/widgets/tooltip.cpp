@@ -38,6 +38,11 @@ void Tooltip::attacher(const tk::Interp& interp, const std::string& widget, std:
     std::string cacher = interp.commande_de(widget, [t](const auto&) { t->hide(); });
     interp.faire({"bind", widget, "<Enter>", tk::liste({montrer, "%x", "%y", "%X", "%Y"})});
     interp.faire({"bind", widget, "<Leave>", cacher});
+    // The keyboard's user sees it too, while the widget has the focus
+    // (beside the focus ring's own bindings).
+    std::string montrer_focus = interp.commande_de(widget, [t](const auto&) { t->show(); });
+    interp.faire({"bind", widget, "<FocusIn>", "+" + montrer_focus});
+    interp.faire({"bind", widget, "<FocusOut>", "+" + cacher});
 }
 
 void Tooltip::show(std::optional<Pointeur> pointeur) {

@@ -13,7 +13,7 @@ namespace widgets {
 class Tooltip {
 public:
     // Attaches a tooltip to `widget` through its <Enter> and <Leave>
-    // bindings. The tooltip belongs to the widget and is released with it;
+    // bindings, and its <FocusIn> and <FocusOut> ones (added to theirs). The tooltip belongs to the widget and is released with it;
     // the caller keeps no reference. The popup's offsets and border follow
     // `echelle`.
     static void attacher(const tk::Interp& interp, const std::string& widget, std::string text,

@@ -63,13 +63,14 @@ for c in fenetre:
     enfants[c.name] = c
 
 ROLES = {pyatspi.ROLE_PUSH_BUTTON: "bouton", pyatspi.ROLE_TEXT: "texte",
-         pyatspi.ROLE_RADIO_BUTTON: "radio", pyatspi.ROLE_LABEL: "étiquette"}
+         pyatspi.ROLE_RADIO_BUTTON: "radio", pyatspi.ROLE_LABEL: "étiquette",
+         pyatspi.ROLE_TOGGLE_BUTTON: "bascule"}
 # The controls in reading order, with their roles (the date line's text
 # follows the clock: only its role is checked).
 ATTENDUS = [("Écran", "texte"), ("Degrés", "radio"), ("Radians", "radio"), (None, "étiquette"),
             ("Ln", "bouton"), ("x²", "bouton"), ("Sin", "bouton"), ("C", "bouton"),
             ("log", "bouton"), ("√", "bouton"), ("Cos", "bouton"), ("π", "bouton"),
-            ("Chronomètre", "bouton"), ("Minuterie 3.15", "bouton"), (None, "bouton"), ("Hasard", "bouton")] + \
+            ("Chronomètre", "bouton"), ("Minuterie 3.15", "bouton"), (None, "bascule"), ("Hasard", "bouton")] + \
            [(t, "bouton") for t in "789/456*123-0.=+"] + [("? vornicelle.example.org", "étiquette")]
 trouves = [(c.name, ROLES.get(c.getRole(), c.getRoleName())) for c in fenetre]
 if len(trouves) != len(ATTENDUS):
@@ -82,11 +83,31 @@ if not reveil.startswith("Réveil "):
     echouer(f"bouton du réveil nommé « {reveil} »")
 print(f"ok: {len(trouves)} contrôles dans l'ordre de lecture, nommés et de leur rôle")
 
-DESCRIPTIONS = {"Hasard": "Hasard 6 par défaut", "Chronomètre": "Chronomètre", "Minuterie 3.15": "Minuterie", "7": ""}
-for nom, d in DESCRIPTIONS.items():
-    if enfants[nom].description != d:
-        echouer(f"description de « {nom} » : « {enfants[nom].description} » au lieu de « {d} »")
-print("ok: les descriptions sont les textes des infobulles")
+# Each key's meaning in words, and the keyboard's key that does what it
+# does, as its action's key binding; the buttons with a tooltip begin with
+# its text, then say what they do.
+TOUCHES = {"7": ("Sept", "KP_7"), "0": ("Zéro", "KP_0"), "-": ("Moins", "minus"), "+": ("Plus", "plus"),
+           "*": ("Multiplier", "asterisk"), "/": ("Diviser", "slash"), "=": ("Égal", "Return"),
+           ".": ("Virgule décimale", "period"), "C": ("Effacer", "Delete"), "Cos": ("Cosinus", ""),
+           "Sin": ("Sinus", ""), "√": ("Racine carrée", ""), "x²": ("Carré", ""), "π": ("Pi", ""),
+           "Ln": ("Logarithme népérien", ""), "log": ("Logarithme décimal", ""),
+           "Hasard": ("Hasard 6 par défaut : ", ""), "Chronomètre": ("Chronomètre : ", ""),
+           "Minuterie 3.15": ("Minuterie : ", ""), reveil: ("Réveil : arme", "")}
+for nom, (d, raccourci) in TOUCHES.items():
+    description = enfants[nom].description
+    if not (description.startswith(d) if d.endswith((" : ", "arme")) else description == d):
+        echouer(f"description de « {nom} » : « {description} » au lieu de « {d} »")
+    if enfants[nom].queryAction().getKeyBinding(0) != raccourci:
+        echouer(f"raccourci de « {nom} » : « {enfants[nom].queryAction().getKeyBinding(0)} » au lieu de « {raccourci} »")
+print("ok: les touches décrites par leur sens, avec leur raccourci ; les infobulles suivies de l'aide")
+
+# The two radio buttons are one group: each a member of it, with both.
+for nom in ("Degrés", "Radians"):
+    membres = [r for r in enfants[nom].getRelationSet() if r.getRelationType() == pyatspi.RELATION_MEMBER_OF]
+    cibles = sorted(m.getTarget(i).name for m in membres for i in range(m.getNTargets()))
+    if cibles != ["Degrés", "Radians"]:
+        echouer(f"groupe de « {nom} » : {cibles}")
+print("ok: Degrés et Radians, un groupe (member-of, l'un et l'autre)")
 
 
 def etats(o):
@@ -95,6 +116,10 @@ def etats(o):
 
 def coche(nom):
     return etats(enfants[nom]).contains(pyatspi.STATE_CHECKED)
+
+
+def coche_reveil():
+    return etats(fenetre[14]).contains(pyatspi.STATE_CHECKED)
 
 
 if not coche("Degrés") or coche("Radians"):
@@ -270,19 +295,43 @@ if not etats(enfants["Degrés"]).contains(pyatspi.STATE_FOCUSED) or etats(ecran)
     echouer("après Tab, le focus n'est pas sur Degrés seul")
 print("ok: Tab mène le focus à Degrés, annoncé par state-changed:focused")
 
+# The arrow keys move the choice within the group: the other button takes
+# the focus and is chosen; back to Degrés at the end.
+for touche, nom, autre in (("Right", "Radians", "Degrés"), ("Up", "Degrés", "Radians"),
+                           ("Down", "Radians", "Degrés"), ("Left", "Degrés", "Radians")):
+    subprocess.run(["xdotool", "key", touche], check=True)
+    if not pomper(5, lambda: etats(enfants[nom]).contains(pyatspi.STATE_FOCUSED) and coche(nom)
+                  and not coche(autre)):
+        echouer(f"{touche} : « {nom} » sans le focus ou sans le choix")
+print("ok: les flèches passent le focus et le choix de Degrés à Radians et retour")
+
 # The alarm armed through its button's action: the window's title changes,
 # and says so; the button, built anew, is still the same object, whose
 # action disarms it.
 titre = fenetre.name
+if not etats(fenetre[14]).contains(pyatspi.STATE_CHECKABLE) or etats(fenetre[14]).contains(pyatspi.STATE_CHECKED):
+    echouer("le réveil désarmé devrait être une bascule non cochée")
+debut = len(evenements)
 fenetre[14].queryAction().doAction(0)
 if not pomper(5, lambda: fenetre.name.startswith("Réveil à ")):
     echouer(f"réveil armé : la fenêtre s'appelle « {fenetre.name} »")
+heure = fenetre.name[len("Réveil à "):len("Réveil à ") + 5]
+if not pomper(5, lambda: etats(fenetre[14]).contains(pyatspi.STATE_CHECKED)
+              and fenetre[14].description == "Réveil armé pour " + heure
+              and any(t == "object:state-changed:checked" and n.startswith("Réveil ") and d1 == 1
+                      for t, n, d1, _, _ in evenements[debut:])):
+    echouer(f"réveil armé : coché {coche_reveil()}, « {fenetre[14].description} », {evenements[debut:]}")
 if not pomper(5, lambda: any(t == "object:property-change:accessible-name" and n.startswith("Réveil à ")
                              for t, n, _, _, _ in evenements)):
     echouer(f"aucun changement de nom annoncé pour la fenêtre : {evenements}")
+debut = len(evenements)
 fenetre[14].queryAction().doAction(0)
 if not pomper(5, lambda: fenetre.name == titre):
     echouer(f"réveil désarmé : la fenêtre s'appelle « {fenetre.name} »")
+if not pomper(5, lambda: not coche_reveil() and fenetre[14].description.startswith("Réveil : ")
+              and any(t == "object:state-changed:checked" and d1 == 0 for t, _, d1, _, _ in evenements[debut:])):
+    echouer(f"réveil désarmé : coché {coche_reveil()}, « {fenetre[14].description} », {evenements[debut:]}")
+print(f"ok: la bascule du réveil cochée une fois armé, « Réveil armé pour {heure} », décochée une fois désarmé")
 print(f"ok: armé par son action, le réveil renomme la fenêtre « Réveil à … », annoncé ; désarmé, « {titre} »")
 
 

@@ -5,7 +5,10 @@
 # control that has the focus shows a whole ring of one colour, as wide as
 # the field's ring (1 pixel at 96 dpi, 2 at 192), whose contrast with the
 # window, read from the screen's pixels, is at least 7:1 and above that of
-# the field's ring without the focus; nothing else on the screen changes,
+# the field's ring without the focus; with what lies inside it (the
+# buttons' dark line, the field's solid border) it stands out at least 3:1
+# from the same pixels without the focus, all round; the four buttons with
+# a tooltip show it while they have the focus; nothing else on the screen changes,
 # and nothing moves. At 96 dpi the window with the focus taken from every
 # control is, pixel for pixel, the reference taken before the rings were
 # added (the date line's row masked; on Tk 9.0 the radio indicators too,
@@ -49,6 +52,32 @@ contraste() {
         function lin(c) { c /= 255; return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ^ 2.4 }
         function lum(c) { return 0.2126 * lin(hexa(substr(c, 2, 2))) + 0.7152 * lin(hexa(substr(c, 4, 2))) + 0.0722 * lin(hexa(substr(c, 6, 2))) }
         BEGIN { x = lum(a) + 0.05; y = lum(b) + 0.05; printf "%.2f\n", (x > y ? x / y : y / x) }'
+}
+# contraste_anneau W: how far the ring of window W stands out from the same
+# pixels without the focus, where it shows least. The ring's band, two
+# rings wide (the gradient buttons' yellow line and their dark one inside
+# it), is read in the capture with the focus on W and in the one without
+# it; each place along the edge (a column of the top and bottom sides, a
+# row of the left and right ones, each corner's square) counts by its pixel
+# across the band that changed the most (the WCAG ratio of its two
+# colours); the figure is the least of those places.
+contraste_anneau() {
+    set -- "$1" $(boite "$1")
+    local bande=$((2 * ANNEAU))
+    paste -d' ' <(pixels sans_focus "$2" "$3" "$4" "$5") <(pixels "$1" "$2" "$3" "$4" "$5") |
+        awk -v w="$4" -v h="$5" -v b="$bande" '
+        function hexa(s,   i, v) { v = 0; for (i = 1; i <= 2; i++) v = v * 16 + index("0123456789ABCDEF", substr(s, i, 1)) - 1; return v }
+        function lin(c) { c /= 255; return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ^ 2.4 }
+        function lum(c) { return 0.2126 * lin(hexa(substr(c, 2, 2))) + 0.7152 * lin(hexa(substr(c, 4, 2))) + 0.0722 * lin(hexa(substr(c, 6, 2))) }
+        {
+            x = $1; y = $2
+            g = x < b; d = x >= w - b; hh = y < b; bb = y >= h - b
+            if ((g || d) && (hh || bb)) k = "coin" g hh
+            else if (hh) k = "h" x; else if (bb) k = "b" x; else if (g) k = "g" y; else if (d) k = "d" y; else next
+            u = lum($3) + 0.05; v = lum($6) + 0.05; c = u > v ? u / v : v / u
+            if (!(k in m) || c > m[k]) { m[k] = c; q[k] = $3 "→" $6 }
+        }
+        END { min = 1e9; for (k in m) if (m[k] < min) { min = m[k]; o = k }; printf "%.2f %s:%s\n", min, o, q[o] }'
 }
 au_moins() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 plus_que() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
@@ -110,12 +139,24 @@ if [ "$ECHELLE" = 1 ]; then
     echo "ok: sans le focus, 0 pixel de différence avec $quoi"
 fi
 
-# Tab, once round: every control shows its ring, and only it changes.
+# Tab, once round: every control shows its ring, and only it changes. The
+# four buttons with a tooltip show it while they have the focus, just
+# below them: it is checked, then taken away before the screen is read.
 precedent=
+infobulles=()
+contrastes=()
 for w in $CHAMP $DEGRES $RADIANS $BOUTONS; do
     xdotool key Tab
     attendre_idle
     [ "$(tk focus)" = "$w" ] || echouer "Tab mène à « $(tk focus) » au lieu de $w"
+    if [ "$(tk "winfo exists $w.tooltip")" = 1 ]; then
+        tk 'update' >/dev/null
+        [ "$(tk "winfo ismapped $w.tooltip")" = 1 ] || echouer "$w: infobulle créée mais pas montrée"
+        dessous=$(tk "expr {[winfo rooty $w.tooltip] - [winfo rooty $w] - [winfo height $w]}")
+        [ "$dessous" -ge 0 ] && [ "$dessous" -le "$ECHELLE" ] || echouer "$w: infobulle à $dessous px sous le bouton"
+        infobulles+=("$(tk "$w.tooltip.label cget -text" | tr -s ' \n' ' ')")
+        tk "destroy $w.tooltip; update" >/dev/null
+    fi
     capturer "$w"
     anneau=$(bande "$w" "$w" 0 "$ANNEAU")
     [ "$(echo "$anneau" | wc -l)" = 1 ] && [ "$anneau" != "$FOND" ] ||
@@ -137,11 +178,48 @@ for w in $CHAMP $DEGRES $RADIANS $BOUTONS; do
     precedent=$w
     [ "$(boites)" = "$DISPOSITION" ] || echouer "le focus sur $w déplace un contrôle"
     echo "ok: focus sur $w: anneau $anneau de $ANNEAU px, contraste $c:1, rien d'autre ne change"
+    ca=$(contraste_anneau "$w")
+    contrastes+=("$w $ca")
 done
+# The ring against the same pixels without the focus: at least 3:1 all
+# round on every control (the field's yellow ring, over Tk's grey one,
+# with its border turned solid inside it).
+for e in "${contrastes[@]}"; do
+    set -- $e
+    au_moins "$2" 3 || echouer "$1: anneau à $2:1 contre les mêmes pixels sans le focus (3:1 au moins), en $3"
+done
+echo "ok: l'anneau à 3:1 au moins contre les mêmes pixels sans le focus, le moindre de chaque contrôle: $(printf '%s ' "${contrastes[@]}" | awk '{ for (i = 2; i <= NF; i += 3) printf "%s ", $i }')"
 # Round again to the field.
 xdotool key Tab
 attendre_idle
 [ "$(tk focus)" = $CHAMP ] || echouer "Tab après le dernier bouton mène à « $(tk focus) »"
+[ "${#infobulles[@]}" = 4 ] || echouer "infobulles montrées au focus: ${infobulles[*]}"
+echo "ok: au focus, les infobulles montrées sous leur bouton: ${infobulles[*]}"
+
+# The focus leaves a button with a tooltip (Tab, Shift+Tab): its tooltip
+# goes, the next one's comes.
+avec_infobulle=()
+for w in $BOUTONS; do
+    case "$(tk "bind $w <FocusIn>")" in *$'\n'*) avec_infobulle+=("$w") ;; esac
+done
+premier=${avec_infobulle[0]}
+until [ "$(tk focus)" = "$premier" ]; do xdotool key Tab; attendre_idle; done
+[ "$(tk "winfo exists $premier.tooltip")" = 1 ] || echouer "$premier: pas d'infobulle au focus"
+xdotool key Tab
+attendre_idle
+suivant=$(tk focus)
+[ "$(tk "winfo exists $premier.tooltip")" = 0 ] || echouer "$premier: l'infobulle reste après Tab"
+[ "$(tk "winfo exists $suivant.tooltip")" = 1 ] || echouer "$suivant: pas d'infobulle au focus"
+xdotool key shift+Tab
+attendre_idle
+[ "$(tk "winfo exists $suivant.tooltip")" = 0 ] && [ "$(tk "winfo exists $premier.tooltip")" = 1 ] ||
+    echouer "Maj+Tab: infobulles de $suivant et $premier"
+tk 'focus .' >/dev/null
+attendre_idle
+[ "$(tk "winfo exists $premier.tooltip")" = 0 ] || echouer "$premier: l'infobulle reste, le focus parti"
+echo "ok: l'infobulle de $premier part avec le focus (Tab, Maj+Tab, focus ailleurs), celle de $suivant vient"
+xdotool mousemove --sync 1 "$(($(tk 'winfo screenheight .') - 1))"
+until [ "$(tk focus)" = $CHAMP ]; do xdotool key Tab; attendre_idle; done
 
 # Space on the focused Radians chooses it, in sight.
 xdotool key Tab Tab space

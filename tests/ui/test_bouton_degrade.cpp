@@ -28,7 +28,7 @@ TEST_F(BoutonTest, GeometrieEtBandes) {
     EXPECT_EQ(tcl({b, "cget", "-highlightthickness"}), "0");
     EXPECT_EQ(tcl({b, "cget", "-bd"}), "0");
     auto v = items(b);
-    ASSERT_EQ(v.size(), 35u);
+    ASSERT_EQ(v.size(), 39u);  // 30 stripes, the ring's two lines of 4 sides, the label
     const std::pair<int, const char*> attendues[] = {{0, "#6fa2d9"}, {1, "#6d9fd6"}, {15, "#4f78a2"}, {29, "#31526f"}};
     for (auto [i, c] : attendues) {
         EXPECT_EQ(tcl({b, "itemcget", v[static_cast<size_t>(i)], "-fill"}), c) << i;
@@ -48,7 +48,7 @@ TEST_F(BoutonTest, GeometrieEtBandes) {
         EXPECT_EQ(x1, 60);
         EXPECT_NEAR(y1, y + 40.0 / 30.0, 1e-9);
     }
-    const std::string& texte = v[34];
+    const std::string& texte = v[38];
     EXPECT_EQ(tcl({b, "type", texte}), "text");
     EXPECT_EQ(tcl({b, "itemcget", texte, "-text"}), "Ln");
     EXPECT_EQ(tcl({b, "itemcget", texte, "-fill"}), "white");
@@ -73,7 +73,7 @@ TEST_F(BoutonTest, TailleEtBandesALEchelle) {
         EXPECT_EQ(tcl({"winfo", "width", b}), std::to_string(c.largeur));
         EXPECT_EQ(tcl({"winfo", "height", b}), std::to_string(c.hauteur));
         auto v = items(b);
-        ASSERT_EQ(v.size(), 35u);
+        ASSERT_EQ(v.size(), 39u);  // 30 stripes, the ring's two lines of 4 sides, the label
         // Still 30 stripes, from the top colour, covering the whole height:
         // no gap between two of them that their 1-pixel outline leaves open.
         EXPECT_EQ(tcl({b, "itemcget", v[0], "-fill"}), "#6fa2d9");
@@ -89,7 +89,7 @@ TEST_F(BoutonTest, TailleEtBandesALEchelle) {
             bas_precedent = y1;
         }
         EXPECT_NEAR(bas_precedent, c.hauteur, 1.0);
-        std::istringstream centre(tcl({b, "coords", v[34]}));
+        std::istringstream centre(tcl({b, "coords", v[38]}));
         double cx, cy;
         centre >> cx >> cy;
         EXPECT_EQ(cx, c.largeur / 2);
@@ -102,7 +102,7 @@ TEST_F(BoutonTest, CouleurUniePourLesBoutonsPlats) {
     std::string b = bouton("00:00", "#6F6A20", "#6F6A20", "white", {"DejaVu Sans", 12});
     auto v = items(b);
     for (int i = 0; i < 30; ++i) EXPECT_EQ(tcl({b, "itemcget", v[static_cast<size_t>(i)], "-fill"}), "#6f6a20");
-    EXPECT_EQ(tcl({"font", "actual", tcl({b, "itemcget", v[34], "-font"}), "-size"}), "12");
+    EXPECT_EQ(tcl({"font", "actual", tcl({b, "itemcget", v[38], "-font"}), "-size"}), "12");
 }
 
 TEST_F(BoutonTest, AppuiSurBandeOuLabel) {

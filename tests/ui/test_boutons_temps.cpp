@@ -50,11 +50,11 @@ protected:
         EXPECT_EQ(grid_info(b, "-padx"), "2");
         EXPECT_EQ(grid_info(b, "-pady"), "1");
         auto items = mots(tcl({b, "find", "all"}));
-        ASSERT_EQ(items.size(), 35u);
+        ASSERT_EQ(items.size(), 39u);
         for (size_t i = 0; i < 30; ++i) EXPECT_EQ(tcl({b, "itemcget", items[i], "-fill"}), "#6f6a20") << i;
         EXPECT_EQ(etiquette(b), texte);
-        EXPECT_EQ(tcl({b, "itemcget", items[34], "-fill"}), "white");
-        std::string police = tcl({b, "itemcget", items[34], "-font"});
+        EXPECT_EQ(tcl({b, "itemcget", items[38], "-fill"}), "white");
+        std::string police = tcl({b, "itemcget", items[38], "-font"});
         EXPECT_EQ(tcl({"font", "actual", police, "-size"}), "12");
         EXPECT_EQ(tcl({"font", "actual", police, "-family"}), "DejaVu Sans");
     }

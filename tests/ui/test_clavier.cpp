@@ -76,10 +76,10 @@ TEST_F(ClavierTest, PaveDansSesCellulesEtSesCouleurs) {
             EXPECT_EQ(grid_info(b, "-padx"), "6");
             EXPECT_EQ(grid_info(b, "-pady"), "2");
             auto v = items(b);
-            ASSERT_EQ(v.size(), 35u);
-            EXPECT_EQ(tcl({b, "itemcget", v[34], "-text"}), t);
-            EXPECT_EQ(tcl({b, "itemcget", v[34], "-fill"}), "white");
-            EXPECT_EQ(tcl({"font", "actual", tcl({b, "itemcget", v[34], "-font"}), "-size"}), "16");
+            ASSERT_EQ(v.size(), 39u);
+            EXPECT_EQ(tcl({b, "itemcget", v[38], "-text"}), t);
+            EXPECT_EQ(tcl({b, "itemcget", v[38], "-fill"}), "white");
+            EXPECT_EQ(tcl({"font", "actual", tcl({b, "itemcget", v[38], "-font"}), "-size"}), "16");
             Palette p = t == "=" ? egal : (t == "/" || t == "*" || t == "-" || t == "+") ? operateur : chiffre;
             auto bandes = widgets::couleurs_bandes(rgb(p.c2), rgb(p.c1));
             EXPECT_EQ(tcl({b, "itemcget", v[0], "-fill"}), bandes[0]);

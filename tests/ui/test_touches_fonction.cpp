@@ -110,11 +110,11 @@ TEST_F(TouchesTest, CasesEtCouleurs) {
         EXPECT_EQ(grid_info(b, "-padx"), "2");
         EXPECT_EQ(grid_info(b, "-pady"), std::to_string(t.pady));
         auto v = items(b);
-        ASSERT_EQ(v.size(), 35u);
+        ASSERT_EQ(v.size(), 39u);
         EXPECT_EQ(tcl({b, "itemcget", v[0], "-fill"}), t.haut);
-        EXPECT_EQ(tcl({b, "itemcget", v[34], "-text"}), t.texte);
-        EXPECT_EQ(tcl({b, "itemcget", v[34], "-fill"}), "white");
-        EXPECT_EQ(tcl({"font", "actual", tcl({b, "itemcget", v[34], "-font"}), "-size"}), "16");
+        EXPECT_EQ(tcl({b, "itemcget", v[38], "-text"}), t.texte);
+        EXPECT_EQ(tcl({b, "itemcget", v[38], "-fill"}), "white");
+        EXPECT_EQ(tcl({"font", "actual", tcl({b, "itemcget", v[38], "-font"}), "-size"}), "16");
     }
     // Bottom colours, through the last stripe, between the two palettes.
     EXPECT_EQ(tcl({bouton("Ln"), "itemcget", items(bouton("Ln"))[29], "-fill"}), "#31526f");

@@ -265,7 +265,7 @@ AtkStateSet* ref_etats(AtkObject* o) {
         atk_state_set_add_state(s, ATK_STATE_EDITABLE);
         atk_state_set_add_state(s, ATK_STATE_SINGLE_LINE);
     }
-    if (c->role == Role::radio) {
+    if (c->role == Role::radio || c->role == Role::bascule) {
         atk_state_set_add_state(s, ATK_STATE_CHECKABLE);
         if (pont_actif->est_coche(i)) atk_state_set_add_state(s, ATK_STATE_CHECKED);
     }
@@ -328,12 +328,18 @@ gboolean faire_action(AtkAction* a, gint i) {
 }
 gint nombre_actions(AtkAction*) { return 1; }
 const gchar* nom_action(AtkAction*, gint i) { return i == 0 ? "click" : nullptr; }
+// The key that does what the click does; null for a control without one.
+const gchar* raccourci_action(AtkAction* a, gint i) {
+    const Controle* k = controle_de(a);
+    return k && i == 0 && !k->raccourci.empty() ? k->raccourci.c_str() : nullptr;
+}
 
 void interface_action(gpointer i, gpointer) {
     auto* iface = static_cast<AtkActionIface*>(i);
     iface->do_action = faire_action;
     iface->get_n_actions = nombre_actions;
     iface->get_name = nom_action;
+    iface->get_keybinding = raccourci_action;
 }
 
 // -- AtkText: the display's text and cursor, offsets in characters
@@ -745,16 +751,24 @@ void PontAtk::construire() {
     for (size_t i = 0; i < controles_.size(); ++i) {
         const Controle& c = controles_[i];
         GType type = c.role == Role::texte ? type_texte() : c.role == Role::etiquette ? type_objet() : type_actionnable();
-        AtkRole role = c.role == Role::bouton  ? ATK_ROLE_PUSH_BUTTON
-                       : c.role == Role::texte ? ATK_ROLE_TEXT
-                       : c.role == Role::radio ? ATK_ROLE_RADIO_BUTTON
-                                               : ATK_ROLE_LABEL;
+        AtkRole role = c.role == Role::bouton    ? ATK_ROLE_PUSH_BUTTON
+                       : c.role == Role::texte   ? ATK_ROLE_TEXT
+                       : c.role == Role::radio   ? ATK_ROLE_RADIO_BUTTON
+                       : c.role == Role::bascule ? ATK_ROLE_TOGGLE_BUTTON
+                                                 : ATK_ROLE_LABEL;
         objets_.push_back(nouvel_objet(type, static_cast<int>(i), role, fenetre_));
         longueurs_.push_back(c.role == Role::texte ? g_utf8_strlen(hote_.texte(c.chemin).c_str(), -1) : 0);
         curseurs_.push_back(c.role == Role::texte ? hote_.curseur(c.chemin) : 0);
         reecritures_.emplace_back();
-        coches_.push_back(c.role == Role::radio && hote_.coche(c.chemin));
+        coches_.push_back((c.role == Role::radio && hote_.coche(c.chemin)) || (c.role == Role::bascule && c.coche));
         decrire(static_cast<int>(i));
+    }
+    // Each radio button is a member of its group, itself included.
+    for (size_t i = 0; i < controles_.size(); ++i) {
+        if (controles_[i].groupe.empty()) continue;
+        for (size_t j = 0; j < controles_.size(); ++j)
+            if (controles_[j].groupe == controles_[i].groupe)
+                atk_object_add_relationship(objets_[i], ATK_RELATION_MEMBER_OF, objets_[j]);
     }
     const std::string f = hote_.focus();
     for (size_t i = 0; i < controles_.size(); ++i)
@@ -784,6 +798,12 @@ void PontAtk::controles_changes() {
     if (l.size() != controles_.size()) return;
     controles_ = std::move(l);
     for (int i = 0; i < nombre(); ++i) decrire(i);
+    // A toggle button built anew in its new state.
+    for (size_t i = 0; i < controles_.size(); ++i) {
+        if (controles_[i].role != Role::bascule || controles_[i].coche == coches_[i]) continue;
+        coches_[i] = controles_[i].coche;
+        atk_object_notify_state_change(objets_[i], ATK_STATE_CHECKED, coches_[i]);
+    }
     apres();
 }
 
