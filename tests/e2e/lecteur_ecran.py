@@ -427,10 +427,13 @@ if not pomper(10, lambda: appli.childCount == 3 and any(
         t == "object:state-changed:focused" and n == "Oui" and d1 == 1 for t, n, d1, _, _ in evenements[debut:])):
     echouer(f"la question n'apparaît pas : {[c.getRoleName() for c in appli]}, {evenements[debut:]}")
 question = appli[2]
-contenu = [(c.getRoleName(), c.name) for c in question]
+# By role, not by the role's name, which at-spi2-core 2.56 (Debian 13) spells
+# "button" where 2.46 says "push button".
+contenu = [(c.getRole(), c.name) for c in question]
 message = "Le réveil est réglé pour " + armee[len("Réveil à "):] + ". Voulez-vous quitter ?"
 if question.getRole() != pyatspi.ROLE_ALERT or question.name != "Réveil actif" or \
-        contenu != [("label", message), ("push button", "Oui"), ("push button", "Non")]:
+        contenu != [(pyatspi.ROLE_LABEL, message), (pyatspi.ROLE_PUSH_BUTTON, "Oui"),
+                    (pyatspi.ROLE_PUSH_BUTTON, "Non")]:
     echouer(f"question : {question.getRoleName()} « {question.name} », {contenu}")
 if not question.getState().contains(pyatspi.STATE_ACTIVE) or fenetre.getState().contains(pyatspi.STATE_ACTIVE):
     echouer("la question ouverte, elle n'est pas la fenêtre active")

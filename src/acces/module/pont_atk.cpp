@@ -97,8 +97,14 @@ PontAtk* pont_actif = nullptr;  // ATK's root is global: there is one window
 // Every object of ours: `index` is the control's rank in reading order,
 // or one of these two.
 constexpr int RACINE = -2;
-// How long after the adaptor's start the window says it is active.
+// How long after the adaptor's start the window says it is active, and
+// how long it then waits for a reader to ask about it before saying it once
+// more (on a loaded machine the adaptor may not have learned the readers'
+// listeners in time, and drops the first saying).
 constexpr int ANNONCE_MS = 500;
+constexpr int RELANCE_MS = 1500;
+// How many times a reader asked for the objects' children or states.
+long requetes = 0;
 constexpr int FENETRE = -1;
 // The objects beside the window: the notification that speaks alerts to
 // the readers that predate announcements, and the question with its
@@ -188,6 +194,7 @@ private:
     int focus_ = -1;
     bool fenetre_active_ = false;  // the keyboard focus is in the window
     std::unique_ptr<acces::Tenue> annonce_;
+    std::unique_ptr<acces::Tenue> relance_;
     void annoncer_fenetre();
 
     // Alerts, and the readers that do not hear announcements.
@@ -216,6 +223,7 @@ private:
 // The root's children: the window, the notification, the question while
 // open.
 gint nombre_enfants(AtkObject* o) {
+    ++requetes;
     if (!pont_actif) return 0;
     if (objet(o)->index == RACINE) return pont_actif->question() ? 3 : 2;
     if (objet(o)->index == FENETRE) return pont_actif->nombre();
@@ -224,6 +232,7 @@ gint nombre_enfants(AtkObject* o) {
 }
 
 AtkObject* ref_enfant(AtkObject* o, gint i) {
+    ++requetes;
     if (!pont_actif) return nullptr;
     AtkObject* e = nullptr;
     if (objet(o)->index == RACINE)
@@ -240,6 +249,7 @@ gint index_dans_parent(AtkObject* o) {
 }
 
 AtkStateSet* ref_etats(AtkObject* o) {
+    ++requetes;
     AtkStateSet* s = classe_parente->ref_state_set(o);
     const int i = objet(o)->index;
     if (!pont_actif || i == RACINE) return s;
@@ -722,6 +732,17 @@ void PontAtk::annoncer_fenetre() {
     atk_object_notify_state_change(fenetre_, ATK_STATE_ACTIVE, TRUE);
     if (AtkObject* o = objet_de(focus_)) atk_object_notify_state_change(o, ATK_STATE_FOCUSED, TRUE);
     apres();
+    // A reader that heard it asks about the window at once; silence means
+    // it was lost: said once more, as the window's focus coming back.
+    relance_ = hote_.minuterie(RELANCE_MS, [this, avant = requetes] {
+        if (requetes != avant || !fenetre_active_ || hote_.focus().empty()) return;
+        g_signal_emit_by_name(fenetre_, "deactivate");
+        atk_object_notify_state_change(fenetre_, ATK_STATE_ACTIVE, FALSE);
+        g_signal_emit_by_name(fenetre_, "activate");
+        atk_object_notify_state_change(fenetre_, ATK_STATE_ACTIVE, TRUE);
+        if (AtkObject* o = objet_de(focus_)) atk_object_notify_state_change(o, ATK_STATE_FOCUSED, TRUE);
+        apres();
+    });
 }
 
 PontAtk::~PontAtk() {
@@ -733,6 +754,7 @@ PontAtk::~PontAtk() {
     // assertion in a hash table). Our objects go as a toolkit's do while it
     // runs: their last reference dropped, the adaptor forgets them.
     annonce_.reset();
+    relance_.reset();
     verification_.reset();
     alerte_.reset();
     detruire_question();
